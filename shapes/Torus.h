@@ -1,0 +1,52 @@
+// Torus: a ring-shaped tube around the Z axis (before the up-axis turn),
+// built smooth (shared vertices, normals from the tube's centre circle) or
+// flat (four vertices and one face normal per quad). Texture s runs around the
+// main ring from +X, t around the tube from the inner equator over the top.
+#pragma once
+
+#include "IndexedMesh.h"
+
+#include <iosfwd>
+
+class Torus : public IndexedMesh {
+public:
+    Torus(float majorRadius = 1.0f, float minorRadius = 0.5f, int sectorCount = 90, int sideCount = 18,
+          bool smooth = true, int upAxis = 3);
+
+    // Applies every parameter rule below, then always rebuilds.
+    void set(float majorRadius, float minorRadius, int sectorCount, int sideCount, bool smooth, int upAxis);
+
+    // Each setter returns at once on an equal value; otherwise it stores the
+    // limited value and rebuilds (which drops an earlier flipNormals).
+    void setMajorRadius(float radius);  // stored only if > 0 (NaN never)
+    void setMinorRadius(float radius);  // stored only if > 0 (NaN never)
+    void setSectorCount(int count);     // raised to 3
+    void setSideCount(int count);       // raised to 2
+    void setSmooth(bool smooth);
+    // Turns the built mesh in place; ignores the current axis and values outside 1..3.
+    void setUpAxis(int axis);
+
+    float getMajorRadius() const { return majorRadius; }
+    float getMinorRadius() const { return minorRadius; }
+    int getSectorCount() const { return sectorCount; }
+    int getSideCount() const { return sideCount; }
+    bool getSmooth() const { return smooth; }
+    int getUpAxis() const { return upAxis; }
+
+    void buildSmooth();
+    void buildFlat();
+
+    void printReport() const;
+    void printReport(std::ostream& out) const;
+
+private:
+    void rebuild();
+
+    // a radius the caller gave as <= 0 keeps these, the viewer's own values
+    float majorRadius = 1.0f;
+    float minorRadius = 0.5f;
+    int sectorCount = 3;
+    int sideCount = 2;
+    bool smooth = true;
+    int upAxis = 3;
+};
