@@ -51,20 +51,3 @@ std::vector<unsigned char> readBackBuffer(int width, int height)
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, buffer.data());
     return buffer;
 }
-
-Rgba pixelAt(const std::vector<unsigned char>& buffer, int width, int x, int y)
-{
-    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
-    return {buffer[i], buffer[i + 1], buffer[i + 2], buffer[i + 3]};
-}
-
-int countPixels(const std::vector<unsigned char>& buffer, Rgba low, Rgba high)
-{
-    int count = 0;
-    for (std::size_t i = 0; i + 3 < buffer.size(); i += 4) {
-        const int r = buffer[i], g = buffer[i + 1], b = buffer[i + 2];
-        if (r >= low.r && r <= high.r && g >= low.g && g <= high.g && b >= low.b && b <= high.b)
-            ++count;
-    }
-    return count;
-}

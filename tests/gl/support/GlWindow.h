@@ -3,6 +3,8 @@
 // display mode, current once openGlWindow returns.
 #pragma once
 
+#include "Pixels.h"
+
 #include <GL/gl.h>
 
 #include <array>
@@ -17,12 +19,3 @@ void pumpGlEvents(int milliseconds = 50);
 
 // RGBA bytes of the back buffer (the one drawn into), bottom row first.
 std::vector<unsigned char> readBackBuffer(int width, int height);
-
-struct Rgba {
-    int r, g, b, a;
-};
-// Pixel (x, y) of a buffer read by readBackBuffer, y counted from the bottom.
-Rgba pixelAt(const std::vector<unsigned char>& buffer, int width, int x, int y);
-
-// Counts the pixels whose colour lies within [low, high] on every channel (alpha ignored).
-int countPixels(const std::vector<unsigned char>& buffer, Rgba low, Rgba high);

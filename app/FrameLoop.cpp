@@ -1,0 +1,125 @@
+#include "FrameLoop.h"
+
+#include "Input.h"
+#include "KnotPass.h"
+#include "Overlay.h"
+#include "ResizeReport.h"
+#include "Scene.h"
+#include "ViewerState.h"
+#include "WindowFrame.h"
+
+#include <GL/freeglut.h>
+#include <GL/glu.h>
+
+#include <iostream>
+
+namespace {
+constexpr int framePeriodMs = 33;
+}
+
+void initGlut(int argc, char** argv)
+{
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
+    glutInitWindowSize(viewerState.windowWidth, viewerState.windowHeight);
+    glutInitWindowPosition(10, 10);
+    glutCreateWindow(argv[0]);
+
+    glutDisplayFunc(onDisplay);
+    glutTimerFunc(framePeriodMs, onTimer, framePeriodMs);
+    glutReshapeFunc(onReshape);
+    glutKeyboardFunc(onKey);
+    glutMouseFunc(onMouseButton);
+    glutMotionFunc(onMouseMotion);
+}
+
+void initGl()
+{
+    glShadeModel(GL_SMOOTH);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    glClearColor(0, 0, 0, 0);
+    glClearStencil(0);
+    glClearDepth(1.0);
+    glDepthFunc(GL_LEQUAL);
+
+    initLights();
+}
+
+void initLights()
+{
+    glLightfv(GL_LIGHT0, GL_AMBIENT, colours::lightAmbient);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, colours::lightDiffuse);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, colours::lightSpecular);
+    glLightfv(GL_LIGHT0, GL_POSITION, colours::lightPosition);
+    glEnable(GL_LIGHT0);
+}
+
+void setPerspective()
+{
+    glViewport(0, 0, viewerState.windowWidth, viewerState.windowHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    // a window minimised to height 0 would make the aspect a division by zero
+    const int height = viewerState.windowHeight == 0 ? 1 : viewerState.windowHeight;
+    const float aspect = static_cast<float>(viewerState.windowWidth) / static_cast<float>(height);
+    gluPerspective(40.0, aspect, 1.0, 1000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void drawScene()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    glMaterialfv(GL_FRONT, GL_AMBIENT, colours::materialAmbient);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, colours::materialDiffuse);
+    glMaterialfv(GL_FRONT, GL_SPECULAR, colours::materialSpecular);
+    glMaterialf(GL_FRONT, GL_SHININESS, colours::materialShininess);
+
+    glPushMatrix();
+    glTranslatef(0, 0, -viewerState.cameraDistance);
+    glRotatef(viewerState.cameraAngleX, 1, 0, 0);
+    glRotatef(viewerState.cameraAngleY, 0, 1, 0);
+
+    drawKnotPass();
+
+    // drawn after the knot, so that blending lets the knot show through
+    if (viewerState.showTorus) {
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glMaterialfv(GL_FRONT, GL_DIFFUSE, colours::torusDiffuse);
+        torus.drawSurface();
+    }
+
+    drawOverlay();
+    glPopMatrix();
+}
+
+void onDisplay()
+{
+    drawScene();
+    glutSwapBuffers();
+}
+
+void onTimer(int value)
+{
+    glutTimerFunc(value, onTimer, value);
+    glutPostRedisplay();
+}
+
+void onReshape(int width, int height)
+{
+    viewerState.windowWidth = width;
+    viewerState.windowHeight = height;
+    setPerspective();
+    printResizeReport(std::cout, width, height, queryWindowFrameSize(width, height));
+}

@@ -1,0 +1,18 @@
+// Start-up of the window and GL state, and the three callbacks of the frame loop.
+#pragma once
+
+// GLUT initialisation, the 800 x 800 window at (10, 10) titled argv[0], and every callback.
+void initGlut(int argc, char** argv);
+// Fixed-function state that holds for the whole run, then the light.
+void initGl();
+// Light 0, fixed relative to the camera (the model-view matrix is the identity here).
+void initLights();
+// Viewport and 40-degree perspective from the window size in the state.
+void setPerspective();
+
+// One frame of the scene without the swap: clear, material, camera, knot, torus, overlay.
+void drawScene();
+
+void onDisplay();
+void onTimer(int value);
+void onReshape(int width, int height);

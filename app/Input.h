@@ -1,0 +1,14 @@
+// Keyboard and mouse: they change the state (and for D the GL state, for N the
+// knot) and return; none of them draws, the next timer frame shows the change.
+#pragma once
+
+void onKey(unsigned char key, int x, int y);
+void onMouseButton(int button, int state, int x, int y);
+void onMouseMotion(int x, int y);
+
+// 0 filled, 1 outlines, 2 vertices, then 0 again.
+int nextDrawMode(int drawMode);
+// Polygon mode with depth test and culling on for filled polygons, off otherwise.
+void applyDrawMode(int drawMode);
+// 3, 4, ..., 10, then 2.
+int nextLeafCount(int leafCount);

@@ -1,0 +1,27 @@
+// The viewer's one global state record, read and written only on the GLUT thread.
+#pragma once
+
+struct ViewerState {
+    int windowWidth = 800;
+    int windowHeight = 800;
+    float cameraDistance = 5.0f;
+    float cameraAngleX = 0.0f;  // degrees, from vertical drags
+    float cameraAngleY = 0.0f;  // degrees, from horizontal drags
+    float mouseX = 0.0f;        // last recorded pointer position, window pixels
+    float mouseY = 0.0f;
+    bool leftButtonDown = false;
+    bool rightButtonDown = false;
+    int drawMode = 0;   // 0 filled, 1 outlines, 2 vertices
+    int leafCount = 3;  // the viewer's copy of the knot's N, kept equal by key N
+    bool showTexture = false;
+    bool showPath = false;
+    bool showPoints = true;
+    bool showTorus = true;
+    unsigned int textureId = 0;
+    void* overlayFont = nullptr;  // a GLUT bitmap font handle, set statically
+};
+
+extern ViewerState viewerState;
+
+// Every default above except textureId and overlayFont, then the knot's report.
+void initViewerState();

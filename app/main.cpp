@@ -1,0 +1,15 @@
+#include "FrameLoop.h"
+#include "Texture.h"
+#include "ViewerState.h"
+
+#include <GL/freeglut.h>
+
+int main(int argc, char** argv)
+{
+    initViewerState();
+    initGlut(argc, argv);
+    initGl();
+    viewerState.textureId = loadTexture("grid4096x512.png", true);
+    glutMainLoop();
+    return 0;
+}

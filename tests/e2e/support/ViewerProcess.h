@@ -1,0 +1,63 @@
+// A program of the build started in a real X server (the DISPLAY the tests run
+// under), with its standard output read line by line, driven by xdotool and
+// captured with ImageMagick's import.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+// The build directory (where knot-viewer and its texture live).
+std::string buildDir();
+
+// Runs a shell command, returns its standard output; `status` gets the exit status.
+std::string runCommand(const std::string& command, int* status = nullptr);
+
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;  // top row first
+};
+
+class ViewerProcess {
+public:
+    // Starts `program` in `workDir`; `title` becomes argv[0] and so the window title.
+    ViewerProcess(const std::string& program, const std::string& workDir, const std::string& title,
+                  const std::vector<std::string>& args = {});
+    ~ViewerProcess();
+    ViewerProcess(const ViewerProcess&) = delete;
+    ViewerProcess& operator=(const ViewerProcess&) = delete;
+
+    // Reads standard output until it holds at least `count` lines or the time is up.
+    bool waitForLines(std::size_t count, int timeoutMs = 15000);
+    // Reads whatever arrives within `milliseconds`.
+    void drain(int milliseconds);
+    const std::vector<std::string>& lines() const { return output; }
+    std::size_t countLines(const std::string& text) const;
+
+    // The X window id of the program's window, found by its title.
+    const std::string& window();
+    // Sends xdotool commands with the pointer first moved into the window.
+    void xdotool(const std::string& commands);
+    Screenshot capture();
+
+    // Exit status once the process has ended, or -1 after the timeout.
+    int waitForExit(int timeoutMs = 10000);
+    bool running();
+
+private:
+    void readAvailable(int waitMs);
+
+    pid_t pid = -1;
+    int stdoutFd = -1;
+    std::string title;
+    std::string windowId;
+    std::string partial;
+    std::vector<std::string> output;
+    int exitStatus = -1;
+};
+
+// Pixels that differ by more than `threshold` on any channel between two equally sized screenshots.
+int differingPixels(const Screenshot& a, const Screenshot& b, int threshold = 24, int firstRow = 0,
+                    int lastRow = 1 << 30);
