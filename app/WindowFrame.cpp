@@ -9,7 +9,8 @@ int atLeastZero(int value) { return value > 0 ? value : 0; }
 WindowFrameSize queryWindowFrameSize(int fallbackWidth, int fallbackHeight)
 {
     WindowFrameSize size{fallbackWidth, fallbackHeight, fallbackWidth, fallbackHeight};
-    if (glutGetWindow() == 0)
+    // freeglut ends the process when asked before glutInit; only this query is safe then
+    if (glutGet(GLUT_INIT_STATE) == 0 || glutGetWindow() == 0)
         return size;
 
     const int width = glutGet(GLUT_WINDOW_WIDTH);

@@ -1,0 +1,245 @@
+// The built viewer in a real X server: what it prints, what it shows, and how
+// keys, drags and the window's close button steer it.
+#include "Pixels.h"
+#include "ViewerProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+const std::vector<std::string> knotReport = {
+    "===== TrefoilKnot =====", "  Major Radius: 1",       "  Minor Radius: 0.5",    "   Tube Radius: 0.2",
+    "  Leaves Count: 3",       "  Sector Count: 90",      "    Side Count: 18",     "Smooth Shading: false",
+    "       Up Axis: Z",       "     Tube Mode: Project", "Triangle Count: 3240",   "   Index Count: 9720",
+    "  Vertex Count: 6480",    "  Normal Count: 6480",    "TexCoord Count: 6480",
+};
+const std::vector<std::string> imageReport = {
+    "===== Png =====",         "Width: 4096 pixels", "Height: 512 pixels", "Bit Count: 32 bits",
+    "Data Size: 8388608 bytes", "",
+};
+std::vector<std::string> resizeReport(int width, int height)
+{
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    return {"window resized: " + std::to_string(width) + " x " + std::to_string(height),
+            "=========================", "full window size with border: " + size, "client window size: " + size,
+            "========================="};
+}
+
+std::vector<std::string> slice(const std::vector<std::string>& lines, std::size_t from, std::size_t count)
+{
+    if (from >= lines.size())
+        return {};
+    const auto end = lines.begin() + static_cast<long>(std::min(lines.size(), from + count));
+    return {lines.begin() + static_cast<long>(from), end};
+}
+
+void settle(int milliseconds = 400) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+int countShade(const Screenshot& shot, Rgba low, Rgba high) { return countPixels(shot.rgba, low, high); }
+
+int countLit(const Screenshot& shot)
+{
+    return countPixels(shot.rgba, {20, 20, 20, 0}, {255, 255, 255, 255});
+}
+
+// Pixels whose channels spread widely: the texture's colours, not grey shading.
+int countColourful(const Screenshot& shot)
+{
+    int count = 0;
+    for (int row = 0; row < shot.height; ++row) {
+        for (int x = 0; x < shot.width; ++x) {
+            const Rgba p = pixelAt(shot.rgba, shot.width, x, row);
+            const bool redMarker = p.r > 150 && p.g < 80 && p.b < 80;
+            if (!redMarker && std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 60)
+                ++count;
+        }
+    }
+    return count;
+}
+
+// White text pixels of overlay line k (1..8), counted from the top edge.
+std::vector<bool> overlayLineMask(const Screenshot& shot, int k)
+{
+    std::vector<bool> mask;
+    for (int row = 13 * k - 10; row <= 13 * k + 2; ++row)
+        for (int x = 0; x < 160; ++x) {
+            const Rgba p = pixelAt(shot.rgba, shot.width, x, row);
+            mask.push_back(p.r > 200 && p.g > 200 && p.b > 200);
+        }
+    return mask;
+}
+
+class ViewerE2E : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the end-to-end tier needs an X server"; }
+
+    // Starts the viewer where the build put its texture, and waits for its first frame.
+    void start(const std::string& workDir = buildDir(), std::size_t expectedLines = 26)
+    {
+        viewer = std::make_unique<ViewerProcess>(buildDir() + "/knot-viewer", workDir, title);
+        ASSERT_TRUE(viewer->waitForLines(expectedLines)) << "the viewer printed " << viewer->lines().size() << " lines";
+        settle();
+    }
+
+    const std::string title = "knot-viewer-e2e-" + std::to_string(::getpid());
+    std::unique_ptr<ViewerProcess> viewer;
+};
+
+TEST_F(ViewerE2E, PrintsKnotReportThenImageReportThenOneResizeReport)
+{
+    start();
+    viewer->drain(300);
+    const auto& lines = viewer->lines();
+    EXPECT_EQ(slice(lines, 0, 15), knotReport);
+    EXPECT_EQ(slice(lines, 15, 6), imageReport);
+    EXPECT_EQ(slice(lines, 21, 5), resizeReport(800, 800));
+    EXPECT_EQ(viewer->countLines("===== TrefoilKnot ====="), 1u);
+}
+
+TEST_F(ViewerE2E, EveryResizePrintsOneMoreReportAndTheTitleIsArgvZero)
+{
+    start();
+    // found by its exact title: the window is named after the argv[0] it was started with
+    viewer->xdotool("");
+    runCommand("xdotool windowsize " + viewer->window() + " 640 480");
+    ASSERT_TRUE(viewer->waitForLines(31));
+    EXPECT_EQ(slice(viewer->lines(), 26, 5), resizeReport(640, 480));
+    viewer->drain(300);
+    EXPECT_EQ(viewer->lines().size(), 31u);
+}
+
+TEST_F(ViewerE2E, DefaultSceneShowsTubeEdgesMarkersTorusAndOverlay)
+{
+    start();
+    const Screenshot shot = viewer->capture();
+    ASSERT_EQ(shot.width, 800);
+    ASSERT_EQ(shot.height, 800);
+    EXPECT_GT(countShade(shot, shade::redLow, shade::redHigh), 40) << "red ring markers";
+    EXPECT_GT(countLit(shot), 60000) << "tube and torus";
+    EXPECT_GT(countPixelsInRows(shot.rgba, shot.width, 0, 110, shade::whiteLow, shade::whiteHigh), 200)
+        << "overlay lines at the top";
+    EXPECT_GT(countPixelsInRows(shot.rgba, shot.width, 785, 800, shade::whiteLow, shade::whiteHigh), 100)
+        << "key hint at the bottom";
+}
+
+TEST_F(ViewerE2E, RunsUntexturedWithoutTheImage)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("knot-e2e-empty-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    start(dir.string(), 20);
+    viewer->drain(300);
+    EXPECT_EQ(slice(viewer->lines(), 0, 15), knotReport);
+    EXPECT_EQ(slice(viewer->lines(), 15, 5), resizeReport(800, 800));
+    const Screenshot before = viewer->capture();
+    viewer->xdotool("key space");
+    settle();
+    const Screenshot after = viewer->capture();
+    EXPECT_LT(countColourful(after), 1000) << "no texture to show";
+    EXPECT_LT(differingPixels(before, after), 200);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(ViewerE2E, SpaceShowsTheGridOnTheTube)
+{
+    start();
+    const int before = countColourful(viewer->capture());
+    viewer->xdotool("key space");
+    settle();
+    EXPECT_GT(countColourful(viewer->capture()), before + 5000);
+}
+
+TEST_F(ViewerE2E, KeysSwitchTorusPathAndDrawMode)
+{
+    start();
+    const Screenshot start = viewer->capture();
+
+    viewer->xdotool("key t");
+    settle();
+    const Screenshot noTorus = viewer->capture();
+    EXPECT_LT(countLit(noTorus), countLit(start) - 20000) << "T removes the torus";
+
+    viewer->xdotool("key p");
+    settle();
+    const Screenshot path = viewer->capture();
+    EXPECT_GT(countShade(path, shade::orangeLow, shade::orangeHigh), 1500) << "P shows the orange path";
+    EXPECT_EQ(countShade(path, shade::redLow, shade::redHigh), 0) << "no markers with the path";
+
+    viewer->xdotool("key P key T key d");
+    settle();
+    const Screenshot lines = viewer->capture();
+    // outlines leave most of the area the filled tube and torus covered dark
+    EXPECT_LT(countLit(lines), countLit(start) / 2) << "D shows polygon outlines";
+    EXPECT_GT(countLit(lines), 5000);
+
+    viewer->xdotool("key D key d");
+    settle();
+    EXPECT_LT(differingPixels(start, viewer->capture()), 500) << "D three times returns to filled polygons";
+
+    viewer->xdotool("key x key 1 key Q");
+    settle();
+    EXPECT_LT(differingPixels(start, viewer->capture()), 500) << "other keys do nothing";
+}
+
+TEST_F(ViewerE2E, NChangesOnlyTheLeafCountLineOfTheOverlay)
+{
+    start();
+    viewer->xdotool("key t key p");  // leave only white text in the overlay's corner
+    settle();
+    const Screenshot before = viewer->capture();
+    viewer->xdotool("key n");
+    settle();
+    const Screenshot after = viewer->capture();
+    for (int k = 1; k <= 8; ++k) {
+        if (k == 4)
+            EXPECT_NE(overlayLineMask(before, k), overlayLineMask(after, k)) << "N Count line";
+        else
+            EXPECT_EQ(overlayLineMask(before, k), overlayLineMask(after, k)) << "overlay line " << k;
+    }
+    EXPECT_GT(differingPixels(before, after, 24, 120, 780), 300) << "the path changed shape";
+}
+
+TEST_F(ViewerE2E, LeftDragOrbitsAndRightDragZooms)
+{
+    start();
+    const Screenshot start = viewer->capture();
+    const std::string id = viewer->window();
+
+    viewer->xdotool("mousedown 1 mousemove --window " + id + " 460 430 mouseup 1");
+    settle();
+    const Screenshot orbited = viewer->capture();
+    EXPECT_GT(differingPixels(start, orbited), 5000) << "a left drag turns the scene";
+
+    // dragging up moves the camera away (0.2 units a pixel): 25 pixels double the distance
+    viewer->xdotool("mousedown 3 mousemove --window " + id + " 400 375 mouseup 3");
+    settle();
+    const Screenshot away = viewer->capture();
+    EXPECT_LT(countLit(away), countLit(orbited) * 2 / 3) << "zoomed out";
+
+    viewer->xdotool("mousedown 3 mousemove --window " + id + " 400 425 mouseup 3");
+    settle();
+    EXPECT_LT(differingPixels(orbited, viewer->capture()), 800) << "zooming back restores the view";
+}
+
+TEST_F(ViewerE2E, EscapeEndsAtOnceWithStatusZeroAndNoMoreOutput)
+{
+    start();
+    viewer->drain(200);
+    const std::size_t printed = viewer->lines().size();
+    viewer->xdotool("key Escape");
+    EXPECT_EQ(viewer->waitForExit(), 0);
+    EXPECT_EQ(viewer->lines().size(), printed);
+}
+
+TEST_F(ViewerE2E, ClosingTheWindowEndsWithStatusZero)
+{
+    start();
+    viewer->closeWindow();
+    EXPECT_EQ(viewer->waitForExit(), 0);
+}
+
+}  // namespace
