@@ -2,6 +2,9 @@
 
 #include "Png.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -156,6 +159,24 @@ Screenshot ViewerProcess::capture()
     shot.height = image.getHeight();
     shot.rgba.assign(image.getPixels(), image.getPixels() + image.getDataSize());
     return shot;
+}
+
+void ViewerProcess::closeWindow()
+{
+    const Window id = static_cast<Window>(std::stoul(window()));
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        throw std::runtime_error("cannot open the X display");
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = id;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, id, False, NoEventMask, &event);
+    XFlush(display);
+    XCloseDisplay(display);
 }
 
 bool ViewerProcess::running()

@@ -41,6 +41,8 @@ public:
     // Sends xdotool commands with the pointer first moved into the window.
     void xdotool(const std::string& commands);
     Screenshot capture();
+    // Asks the window to close the way a window manager's close button does (WM_DELETE_WINDOW).
+    void closeWindow();
 
     // Exit status once the process has ended, or -1 after the timeout.
     int waitForExit(int timeoutMs = 10000);
