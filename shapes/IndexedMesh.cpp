@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <utility>
 
 std::array<float, 3> IndexedMesh::faceNormal(float x1, float y1, float z1,
                                              float x2, float y2, float z2,

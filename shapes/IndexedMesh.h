@@ -26,7 +26,8 @@ static_assert(sizeof(InterleavedVertex) == 32);
 
 class IndexedMesh {
 public:
-    // Unit normal of triangle (a, b, c); exactly (0, 0, 0) when its area is 1e-6 or less (or NaN).
+    // Unit normal of triangle (a, b, c); exactly (0, 0, 0) when the cross product of its edges
+    // is 1e-6 long or less (or NaN): degenerate triangles never yield NaN.
     static std::array<float, 3> faceNormal(float x1, float y1, float z1,
                                            float x2, float y2, float z2,
                                            float x3, float y3, float z3);
