@@ -1,0 +1,345 @@
+// The knot's centre line, its tangents, the cross-section circle and the ring
+// placement with its closing-twist correction, checked stage by stage.
+#include "TrefoilKnot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+using Point = TrefoilKnot::Point;
+using Ring = TrefoilKnot::Ring;
+using Vec = std::array<double, 3>;
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+Point pointAt(const std::vector<float>& array, std::size_t i)
+{
+    return {array[3 * i], array[3 * i + 1], array[3 * i + 2]};
+}
+
+Vec toVec(const Point& p) { return {p[0], p[1], p[2]}; }
+Vec minus(const Vec& a, const Vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+double dotOf(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+Vec crossOf(const Vec& a, const Vec& b)
+{
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+double lengthOf(const Vec& a) { return std::sqrt(dotOf(a, a)); }
+
+bool sameBits(const Point& a, const Point& b) { return std::memcmp(a.data(), b.data(), sizeof(Point)) == 0; }
+
+// Signed turn from `from` to `to` about the unit `axis`, both first flattened onto the plane across it.
+double turnAbout(const Vec& from, const Vec& to, const Vec& axis)
+{
+    const double fa = dotOf(from, axis), ta = dotOf(to, axis);
+    const Vec f = {from[0] - fa * axis[0], from[1] - fa * axis[1], from[2] - fa * axis[2]};
+    const Vec t = {to[0] - ta * axis[0], to[1] - ta * axis[1], to[2] - ta * axis[2]};
+    return std::atan2(dotOf(crossOf(f, t), axis), dotOf(f, t));
+}
+
+double wrapped(double angle)
+{
+    angle = std::fmod(angle, kTwoPi);
+    return angle < 0 ? angle + kTwoPi : angle;
+}
+
+// The rings of the knot's tube mode before any twist correction.
+std::vector<Ring> untwistedRings(TrefoilKnot& knot)
+{
+    knot.buildCrossSection();
+    return knot.placeRings();
+}
+
+Vec sample(const TrefoilKnot& knot, std::size_t i) { return toVec(pointAt(knot.getPathPoints(), i)); }
+Vec tangent(const TrefoilKnot& knot, std::size_t i) { return toVec(pointAt(knot.getPathTangents(), i)); }
+
+// Turn of ring point 0 from ring `a` to ring `b`, both around sample i.
+double ringTurn(const TrefoilKnot& knot, std::size_t i, const Ring& a, const Ring& b)
+{
+    const Vec centre = sample(knot, i);
+    return turnAbout(minus(toVec(a[0]), centre), minus(toVec(b[0]), centre), tangent(knot, i));
+}
+
+} // namespace
+
+TEST(TrefoilKnotPath, ViewerKnotHasTheKnownSamplesAndTangents)
+{
+    const TrefoilKnot knot;
+    const auto& points = knot.getPathPoints();
+    const auto& tangents = knot.getPathTangents();
+    ASSERT_EQ(points.size(), 91u * 3);
+    ASSERT_EQ(tangents.size(), 91u * 3);
+    EXPECT_EQ(knot.getPathIndices().size(), 180u);
+    EXPECT_EQ(knot.getSectionPoints().size(), 19u * 3);
+
+    EXPECT_EQ(pointAt(points, 0), (Point{0.0f, 1.5f, 0.0f}));
+    const Point p1 = pointAt(points, 1);
+    EXPECT_NEAR(p1[0], -0.1043, 1e-4);
+    EXPECT_NEAR(p1[1], 1.4891, 1e-4);
+    EXPECT_NEAR(p1[2], 0.1040, 1e-4);
+    const Point p30 = pointAt(points, 30);
+    EXPECT_NEAR(p30[0], 1.2990, 1e-4);
+    EXPECT_NEAR(p30[1], -0.75, 1e-4);
+    EXPECT_NEAR(p30[2], 0.0, 1e-4);
+    const Point t0 = pointAt(tangents, 0);
+    EXPECT_NEAR(t0[0], -0.7083, 1e-4);
+    EXPECT_NEAR(t0[1], 0.0, 1e-4);
+    EXPECT_NEAR(t0[2], 0.7060, 1e-4);
+}
+
+struct PathCase {
+    float major, minor;
+    int leaves, sectors;
+};
+
+class PathShape : public testing::TestWithParam<PathCase> {};
+
+TEST_P(PathShape, ClosesExactlyAndFollowsTheCurve)
+{
+    const PathCase c = GetParam();
+    const TrefoilKnot knot(c.major, c.minor, 0.2f, c.leaves, c.sectors, 18, false, 3, Project);
+    const auto n = static_cast<std::size_t>(c.sectors);
+    const auto& points = knot.getPathPoints();
+    ASSERT_EQ(points.size(), 3 * (n + 1));
+
+    // computed at t = 2 pi the last sample would miss the first by rounding
+    EXPECT_TRUE(sameBits(pointAt(points, n), pointAt(points, 0)));
+    const double R = c.major, r = c.minor, N = c.leaves;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = kTwoPi * static_cast<double>(i) / static_cast<double>(n);
+        const Point p = pointAt(points, i);
+        EXPECT_NEAR(p[0], r * std::sin(t) - R * std::sin((N - 1) * t), 2e-5) << "sample " << i;
+        EXPECT_NEAR(p[1], R * std::cos((N - 1) * t) + r * std::cos(t), 2e-5) << "sample " << i;
+        EXPECT_NEAR(p[2], r * std::sin(N * t), 2e-5) << "sample " << i;
+    }
+
+    const auto& segments = knot.getPathIndices();
+    ASSERT_EQ(segments.size(), 2 * n);
+    for (std::size_t i = 0; i < n; ++i) {
+        EXPECT_EQ(segments[2 * i], i);
+        EXPECT_EQ(segments[2 * i + 1], i + 1);
+    }
+}
+
+TEST_P(PathShape, TangentsAreUnitCentralDifferencesAcrossTheSeam)
+{
+    const PathCase c = GetParam();
+    const TrefoilKnot knot(c.major, c.minor, 0.2f, c.leaves, c.sectors, 18, false, 3, Project);
+    const auto n = static_cast<std::size_t>(c.sectors);
+    ASSERT_EQ(knot.getPathTangents().size(), 3 * (n + 1));
+
+    EXPECT_TRUE(sameBits(pointAt(knot.getPathTangents(), n), pointAt(knot.getPathTangents(), 0)));
+    for (std::size_t i = 0; i <= n; ++i) {
+        // both ends reach across the seam: P[n-1] stands before P[0] = P[n]
+        const std::size_t before = (i == 0 || i == n) ? n - 1 : i - 1;
+        const std::size_t after = (i == 0 || i == n) ? 1 : i + 1;
+        const Vec chord = minus(sample(knot, after), sample(knot, before));
+        const Vec t = tangent(knot, i);
+        EXPECT_NEAR(lengthOf(t), 1.0, 1e-6) << "tangent " << i;
+        EXPECT_NEAR(dotOf(t, chord) / lengthOf(chord), 1.0, 1e-6) << "tangent " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Knots, PathShape,
+                         testing::Values(PathCase{1.0f, 0.5f, 2, 90}, PathCase{1.0f, 0.5f, 3, 90},
+                                         PathCase{1.0f, 0.5f, 10, 90}, PathCase{2.0f, 0.7f, 3, 90},
+                                         PathCase{0.4f, 1.3f, 5, 18}, PathCase{1.0f, 0.5f, 7, 250}));
+
+TEST(TrefoilKnotPath, TwoLeavesGiveTheUnknottedLoop)
+{
+    const TrefoilKnot knot(1.0f, 0.5f, 0.2f, 2, 90, 18, false, 3, Project);
+    for (std::size_t i = 0; i < 90; ++i) {
+        const double t = kTwoPi * static_cast<double>(i) / 90.0;
+        const Point p = pointAt(knot.getPathPoints(), i);
+        EXPECT_NEAR(p[0], (0.5 - 1.0) * std::sin(t), 1e-5);
+        EXPECT_NEAR(p[1], (1.0 + 0.5) * std::cos(t), 1e-5);
+        EXPECT_NEAR(p[2], 0.5 * std::sin(2 * t), 1e-5);
+    }
+}
+
+TEST(TrefoilKnotPath, CrossSectionIsACircleOfTubeRadiusComputedToTheFullTurn)
+{
+    TrefoilKnot knot(1.0f, 0.5f, 0.3f, 3, 90, 7, false, 3, Transform);
+    const auto& circle = knot.getSectionPoints();
+    ASSERT_EQ(circle.size(), 8u * 3);
+    for (std::size_t j = 0; j <= 7; ++j) {
+        const double a = kTwoPi * static_cast<double>(j) / 7.0;
+        const Point p = pointAt(circle, j);
+        EXPECT_NEAR(p[0], 0.3 * std::cos(a), 1e-6) << "point " << j;
+        EXPECT_NEAR(p[1], 0.3 * std::sin(a), 1e-6) << "point " << j;
+        EXPECT_EQ(p[2], 0.0f) << "point " << j;
+    }
+}
+
+TEST(TrefoilKnotRings, TransformPlacesEveryRingByItsOwnHorizontalSide)
+{
+    TrefoilKnot knot(1.0f, 0.5f, 0.2f, 3, 90, 18, false, 3, Transform);
+    for (int i = 0; i <= 90; ++i) {
+        const Ring ring = knot.transformRing(i);
+        ASSERT_EQ(ring.size(), 19u);
+        const Vec t = tangent(knot, i);
+        const Vec side = minus(toVec(ring[0]), sample(knot, i));
+        // point 0 sits on Z x T: horizontal and to the left of the path seen from above
+        EXPECT_NEAR(side[2], 0.0, 1e-6) << "ring " << i;
+        EXPECT_NEAR(dotOf(side, Vec{-t[1], t[0], 0.0}) / std::hypot(t[0], t[1]), 0.2, 1e-6) << "ring " << i;
+        const Vec quarter = minus(toVec(ring[1]), sample(knot, i));
+        EXPECT_GT(dotOf(crossOf(side, quarter), t), 0.0) << "ring " << i << " runs clockwise";
+    }
+}
+
+TEST(TrefoilKnotRings, ProjectionCarriesARingOntoTheNextPlaneAlongTheChord)
+{
+    TrefoilKnot knot;
+    const std::vector<Ring> rings = untwistedRings(knot);
+    ASSERT_EQ(rings.size(), 91u);
+    for (std::size_t i = 0; i < 90; ++i) {
+        const Vec chord = minus(sample(knot, i + 1), sample(knot, i));
+        for (std::size_t k = 0; k <= 18; ++k) {
+            const Vec moved = minus(toVec(rings[i + 1][k]), toVec(rings[i][k]));
+            EXPECT_NEAR(lengthOf(crossOf(moved, chord)), 0.0, 1e-5) << "ring " << i + 1 << " point " << k;
+            EXPECT_NEAR(dotOf(minus(toVec(rings[i + 1][k]), sample(knot, i + 1)), tangent(knot, i + 1)), 0.0, 1e-6);
+        }
+    }
+}
+
+TEST(TrefoilKnotTwist, ViewerKnotClosesWithTheKnownTwistSpreadTheShortWay)
+{
+    TrefoilKnot knot(1.0f, 0.5f, 0.2f, 3, 90, 18, true, 3, Project);
+    const std::vector<Ring> rings = untwistedRings(knot);
+
+    const float v = knot.twistAngle(rings);
+    EXPECT_NEAR(v, 4.06, 0.01);
+    // the angle is the turn that carries ring 0 onto the carried-round ring n
+    EXPECT_NEAR(wrapped(ringTurn(knot, 0, rings[0], rings[90])), v, 1e-5);
+
+    const float w = TrefoilKnot::twistStep(v, 90);
+    EXPECT_NEAR(w, 0.0247, 1e-4);
+    EXPECT_FLOAT_EQ(w, (6.2831855f - v) / 90.0f);
+
+    // the built tube holds ring i turned by i steps against the carried ring
+    const auto& vertices = knot.getVertices();
+    float theta = 0.0f;
+    for (std::size_t i = 1; i < 90; ++i) {
+        theta += w;
+        Ring built = {pointAt(vertices, i * 19)};
+        EXPECT_NEAR(ringTurn(knot, i, rings[i], built), theta, 2e-5) << "ring " << i;
+    }
+    Ring ring89 = {pointAt(vertices, 89 * 19)};
+    EXPECT_NEAR(ringTurn(knot, 89, rings[89], ring89), 2.2, 0.01);
+}
+
+TEST(TrefoilKnotTwist, AnUnturnedClosingRingMeasuresOnlyThePiResidue)
+{
+    // u0 = u1 lands on atan2's cut at -pi; what is left after adding single-precision
+    // pi is their difference, far inside the dead band
+    for (int leaves = 2; leaves <= 10; ++leaves) {
+        TrefoilKnot knot(1.0f, 0.5f, 0.2f, leaves, 90, 18, false, 3, Transform);
+        const std::vector<Ring> rings = untwistedRings(knot);
+        EXPECT_EQ(knot.twistAngle(rings), static_cast<float>(static_cast<double>(3.1415927f) - std::numbers::pi))
+            << "leaves " << leaves;
+    }
+}
+
+TEST(TrefoilKnotTwist, StepTurnsTheShorterWayRound)
+{
+    EXPECT_FLOAT_EQ(TrefoilKnot::twistStep(0.02f, 90), -0.02f / 90.0f);
+    EXPECT_FLOAT_EQ(TrefoilKnot::twistStep(3.1415927f, 90), -3.1415927f / 90.0f);
+    EXPECT_GT(TrefoilKnot::twistStep(3.1415930f, 90), 0.0f);
+    EXPECT_FLOAT_EQ(TrefoilKnot::twistStep(6.2831855f - 0.02f, 18), (6.2831855f - (6.2831855f - 0.02f)) / 18.0f);
+}
+
+// Rings of a Transform knot, each in its sample's plane, with ring n set to ring 0
+// turned by a chosen twist: correctTwist must undo exactly that twist.
+struct TwistCase {
+    double twist;
+    double expectedStep;  // 0 means the rings stay as they are
+};
+
+class TwistCorrection : public testing::TestWithParam<TwistCase> {
+protected:
+    static constexpr std::size_t n = 90;
+    TrefoilKnot knot{1.0f, 0.5f, 0.2f, 3, static_cast<int>(n), 18, false, 3, Transform};
+
+    std::vector<Ring> twisted(double angle)
+    {
+        std::vector<Ring> rings = untwistedRings(knot);
+        const Vec centre = sample(knot, 0), axis = tangent(knot, 0);
+        const double c = std::cos(angle), s = std::sin(angle);
+        for (std::size_t k = 0; k < rings[0].size(); ++k) {
+            const Vec q = minus(toVec(rings[0][k]), centre);
+            const Vec kq = crossOf(axis, q);
+            const double along = dotOf(axis, q);
+            for (int e = 0; e < 3; ++e)
+                rings[n][k][e] = static_cast<float>(centre[e] + q[e] * c + kq[e] * s + axis[e] * along * (1 - c));
+        }
+        return rings;
+    }
+};
+
+TEST_P(TwistCorrection, TurnsEachRingByItsShareAndClosesOnRingZero)
+{
+    const TwistCase c = GetParam();
+    const std::vector<Ring> before = twisted(c.twist);
+    EXPECT_NEAR(knot.twistAngle(before), c.twist, 1e-5);
+
+    std::vector<Ring> after = before;
+    knot.correctTwist(after);
+    ASSERT_EQ(after.size(), n + 1);
+    for (std::size_t k = 0; k < after[0].size(); ++k) {
+        EXPECT_TRUE(sameBits(after[n][k], after[0][k])) << "point " << k;
+        EXPECT_TRUE(sameBits(after[0][k], before[0][k])) << "ring 0 must never turn";
+    }
+    for (std::size_t i = 1; i < n; ++i) {
+        if (c.expectedStep == 0.0) {
+            for (std::size_t k = 0; k < after[i].size(); ++k)
+                EXPECT_TRUE(sameBits(after[i][k], before[i][k])) << "ring " << i << " point " << k;
+            continue;
+        }
+        EXPECT_NEAR(ringTurn(knot, i, before[i], after[i]), c.expectedStep * static_cast<double>(i), 1e-5)
+            << "ring " << i;
+        // a rigid turn about the path: the ring keeps its radius and its plane
+        const Vec offset = minus(toVec(after[i][5]), sample(knot, i));
+        EXPECT_NEAR(lengthOf(offset), 0.2, 1e-5);
+        EXPECT_NEAR(dotOf(offset, tangent(knot, i)), 0.0, 1e-5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Twists, TwistCorrection,
+    testing::Values(TwistCase{0.01, 0.0},                                // within the dead band
+                    TwistCase{0.02, -0.02 / 90},                         // just outside it
+                    TwistCase{3.0, -3.0 / 90},                           // under half a turn: back
+                    TwistCase{std::numbers::pi + 0.5, (std::numbers::pi - 0.5) / 90},  // over: forwards
+                    TwistCase{kTwoPi - 0.01, 0.01 / 90}));               // small twist the other way
+
+TEST(TrefoilKnotTwist, NormalsTurnWithTheirRing)
+{
+    TrefoilKnot knot;
+    std::vector<Ring> rings = untwistedRings(knot);
+    std::vector<Ring> normals;
+    for (std::size_t i = 0; i < rings.size(); ++i) {
+        Ring ring;
+        for (const Point& x : rings[i]) {
+            const Vec radial = minus(toVec(x), sample(knot, i));
+            const double l = lengthOf(radial);
+            ring.push_back({static_cast<float>(radial[0] / l), static_cast<float>(radial[1] / l),
+                            static_cast<float>(radial[2] / l)});
+        }
+        normals.push_back(ring);
+    }
+    knot.correctTwist(rings, &normals);
+    for (std::size_t i = 0; i < rings.size(); ++i)
+        for (std::size_t k = 0; k < rings[i].size(); ++k) {
+            const Vec radial = minus(toVec(rings[i][k]), sample(knot, i));
+            EXPECT_NEAR(dotOf(toVec(normals[i][k]), radial) / lengthOf(radial), 1.0, 1e-5)
+                << "ring " << i << " point " << k;
+        }
+    for (std::size_t k = 0; k < normals[0].size(); ++k)
+        EXPECT_TRUE(sameBits(normals[90][k], normals[0][k]));
+}
