@@ -2,7 +2,9 @@
 
 #include <lodepng.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -36,8 +38,11 @@ std::string resolveTarget(const char* fileName)
 int createTemporary(const std::string& target, std::string& path)
 {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device seed;
-    std::mt19937 random(seed());
+    // O_EXCL makes the name safe; the seed only has to make collisions rare
+    static std::atomic<unsigned> calls{0};
+    std::seed_seq seed{static_cast<unsigned>(getpid()), calls.fetch_add(1),
+                       static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())};
+    std::mt19937 random(seed);
     std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof letters) - 2);
     for (int attempt = 0; attempt < 100; ++attempt) {
         path = target + '.';
@@ -114,10 +119,9 @@ bool Png::read(const char* fileName)
     unsigned decodedWidth = 0;
     unsigned decodedHeight = 0;
     {
-        // a file that cannot be opened leaves the buffer empty, like a zero-byte one
+        // a file that cannot be opened or read through counts as missing, like a zero-byte one
         std::vector<unsigned char> file;
-        lodepng::load_file(file, fileName);
-        if (file.empty()) {
+        if (lodepng::load_file(file, fileName) != 0 || file.empty()) {
             message = "Failed to open the PNG file to read.";
             return false;
         }

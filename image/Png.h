@@ -18,7 +18,10 @@ public:
     // Replaces the record with the decoded file; on failure the record is empty.
     bool read(const char* fileName);
     // Encodes width x height RGBA pixels to fileName; only the message changes.
-    // The file is replaced only by a complete stream.
+    // The file is replaced only by a complete stream: when it cannot be written
+    // the result is false ("Failed to write the PNG file.") and what was on disk
+    // stays; a replaced file keeps its permissions, a new one gets 0644 less the
+    // umask.
     bool save(const char* fileName, int width, int height, int channelCount, const unsigned char* data);
 
     void printReport() const;

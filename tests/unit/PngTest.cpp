@@ -369,6 +369,16 @@ const ReadFailure readFailures[] = {
          return (d / "short.png").string();
      },
      nullptr, 0},
+    {"HeaderClaimsMoreRows",
+     [](const fs::path& d) {
+         Bytes png = validPng();
+         unsigned char* ihdr = findChunk(png, "IHDR");
+         lodepng_chunk_data(ihdr)[7] = 9;  // 9 rows claimed, 4 stored
+         lodepng_chunk_generate_crc(ihdr);
+         writeBytes(d / "rows.png", png);
+         return (d / "rows.png").string();
+     },
+     nullptr, 0},
     {"SignatureOnly",
      [](const fs::path& d) {
          Bytes png = validPng();
