@@ -1,0 +1,790 @@
+// knot-export's parts without the program: strict numbers, the command line,
+// the warnings for values the shapes adjust, the encoders read back against
+// the shapes' own arrays, and the all-or-nothing file output.
+#include "AtomicFile.h"
+#include "Export.h"
+#include "MeshWriters.h"
+#include "Options.h"
+
+#include "IndexedMesh.h"
+#include "Torus.h"
+#include "TrefoilKnot.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <signal.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace knotexport;
+
+namespace {
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    ASSERT_TRUE(out.good()) << path;
+}
+
+std::vector<std::string> listDirectory(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+std::vector<std::uint32_t> bitsOf(const std::vector<float>& values)
+{
+    std::vector<std::uint32_t> bits;
+    for (float v : values)
+        bits.push_back(bitsOf(v));
+    return bits;
+}
+
+float readFloat(std::string_view text)
+{
+    float value = 0.0f;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    EXPECT_TRUE(ec == std::errc() && ptr == text.data() + text.size()) << "not a float: " << text;
+    return value;
+}
+
+std::uint32_t readLittle32(const std::string& bytes, std::size_t at)
+{
+    std::uint32_t value = 0;
+    for (int b = 3; b >= 0; --b)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + b]);
+    return value;
+}
+
+float readLittleFloat(const std::string& bytes, std::size_t at)
+{
+    return std::bit_cast<float>(readLittle32(bytes, at));
+}
+
+ParseResult parse(std::initializer_list<std::string_view> args) { return parseArguments(args); }
+
+// A mesh given array by array, for shapes no builder makes (degenerate, tiny).
+struct FixtureMesh {
+    std::vector<float> vertices, normals, texCoords;
+    std::vector<std::uint32_t> indices;
+    MeshArrays arrays() const { return {vertices, normals, texCoords, indices}; }
+};
+
+// The arrays an OBJ file holds, in the order of their lines.
+struct ObjContents {
+    std::vector<float> v, vt, vn;
+    std::vector<std::uint32_t> faceV, faceVt, faceVn;  // 1-based, as written
+    std::size_t faces = 0;
+    std::vector<std::string> unknownLines;
+};
+
+ObjContents parseObj(const std::string& text)
+{
+    ObjContents obj;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string tag;
+        fields >> tag;
+        std::string word;
+        if (tag == "v" || tag == "vt" || tag == "vn") {
+            std::vector<float>& target = tag == "v" ? obj.v : tag == "vt" ? obj.vt : obj.vn;
+            std::size_t count = 0;
+            while (fields >> word) {
+                target.push_back(readFloat(word));
+                ++count;
+            }
+            EXPECT_EQ(count, tag == "vt" ? 2u : 3u) << line;
+        } else if (tag == "f") {
+            std::size_t corners = 0;
+            while (fields >> word) {
+                unsigned a = 0, b = 0, c = 0;
+                char extra = 0;
+                EXPECT_EQ(std::sscanf(word.c_str(), "%u/%u/%u%c", &a, &b, &c, &extra), 3) << line;
+                obj.faceV.push_back(a);
+                obj.faceVt.push_back(b);
+                obj.faceVn.push_back(c);
+                ++corners;
+            }
+            EXPECT_EQ(corners, 3u) << line;
+            ++obj.faces;
+        } else if (tag != "#") {
+            obj.unknownLines.push_back(line);
+        }
+    }
+    return obj;
+}
+
+std::vector<std::uint32_t> plusOne(const std::vector<std::uint32_t>& indices)
+{
+    std::vector<std::uint32_t> result;
+    for (std::uint32_t i : indices)
+        result.push_back(i + 1);
+    return result;
+}
+
+const TrefoilKnot& viewerKnot()
+{
+    static const TrefoilKnot knot(1.0f, 0.5f, 0.2f, 3, 90, 18, false, 3, 0);
+    return knot;
+}
+
+Options withOutput(Options options)
+{
+    options.output = "out.obj";
+    return options;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Numbers: the whole text is the number, and only a finite one in range.
+
+struct NumberCase {
+    const char* text;
+    NumberError floatError;
+    float floatValue;
+    NumberError intError;
+    int intValue;
+};
+
+const NumberCase numberCases[] = {
+    {"3", NumberError::None, 3.0f, NumberError::None, 3},
+    {"-7", NumberError::None, -7.0f, NumberError::None, -7},
+    {"0.25", NumberError::None, 0.25f, NumberError::NotANumber, 0},
+    {".5", NumberError::None, 0.5f, NumberError::NotANumber, 0},
+    {"1e3", NumberError::None, 1000.0f, NumberError::NotANumber, 0},
+    {"3x", NumberError::NotANumber, 0, NumberError::NotANumber, 0},
+    {"", NumberError::NotANumber, 0, NumberError::NotANumber, 0},
+    {" 3", NumberError::NotANumber, 0, NumberError::NotANumber, 0},
+    {"3 ", NumberError::NotANumber, 0, NumberError::NotANumber, 0},
+    {"+3", NumberError::NotANumber, 0, NumberError::NotANumber, 0},
+    {"0x10", NumberError::NotANumber, 0, NumberError::NotANumber, 0},
+    {"1e", NumberError::NotANumber, 0, NumberError::NotANumber, 0},
+    {"--3", NumberError::NotANumber, 0, NumberError::NotANumber, 0},
+    {"nan", NumberError::NotFinite, 0, NumberError::NotANumber, 0},
+    {"-inf", NumberError::NotFinite, 0, NumberError::NotANumber, 0},
+    {"infinity", NumberError::NotFinite, 0, NumberError::NotANumber, 0},
+    {"1e39", NumberError::OutOfRange, 0, NumberError::NotANumber, 0},
+    {"2147483647", NumberError::None, 2147483648.0f, NumberError::None, 2147483647},
+    {"-2147483648", NumberError::None, -2147483648.0f, NumberError::None, -2147483647 - 1},
+    {"2147483648", NumberError::None, 2147483648.0f, NumberError::OutOfRange, 0},
+    {"-2147483649", NumberError::None, -2147483648.0f, NumberError::OutOfRange, 0},
+};
+
+class StrictNumbers : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(StrictNumbers, WholeTextFiniteAndInRange)
+{
+    const NumberCase& c = GetParam();
+    float f = -123.0f;
+    EXPECT_EQ(parseFloat(c.text, f), c.floatError);
+    EXPECT_EQ(f, c.floatError == NumberError::None ? c.floatValue : -123.0f) << "a rejected text leaves the value";
+    int i = -123;
+    EXPECT_EQ(parseInt(c.text, i), c.intError);
+    EXPECT_EQ(i, c.intError == NumberError::None ? c.intValue : -123);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StrictNumbers, ::testing::ValuesIn(numberCases));
+
+// ---------------------------------------------------------------------------
+// The command line.
+
+TEST(CommandLine, DefaultsLeaveEveryShapeValueUnset)
+{
+    const ParseResult r = parse({"-o", "knot.obj"});
+    ASSERT_EQ(r.action, Action::Export) << r.error;
+    EXPECT_EQ(r.options.shape, ShapeKind::Knot);
+    EXPECT_FALSE(r.options.majorRadius || r.options.minorRadius || r.options.tubeRadius || r.options.leafCount ||
+                 r.options.sectorCount || r.options.sideCount || r.options.smooth || r.options.tubeMode ||
+                 r.options.upAxis || r.options.format);
+    EXPECT_EQ(r.options.output, "knot.obj");
+}
+
+TEST(CommandLine, AttachedAndSeparateValuesMeanTheSame)
+{
+    const ParseResult separate =
+        parse({"--shape", "knot", "--major", "2", "--minor", "0.75", "--tube", "0.1", "--leaves", "5", "--sectors",
+               "120", "--sides", "7", "--smooth", "--tube-mode", "transform", "--up", "y", "--format", "stl", "-o",
+               "a.stl"});
+    const ParseResult attached =
+        parse({"--shape=knot", "--major=2", "--minor=0.75", "--tube=0.1", "--leaves=5", "--sectors=120", "--sides=7",
+               "--smooth", "--tube-mode=transform", "--up=y", "--format=stl", "--output=a.stl"});
+    for (const ParseResult* r : {&separate, &attached}) {
+        ASSERT_EQ(r->action, Action::Export) << r->error;
+        const Options& o = r->options;
+        EXPECT_EQ(o.majorRadius->value, 2.0f);
+        EXPECT_EQ(o.majorRadius->text, "2");
+        EXPECT_EQ(o.minorRadius->value, 0.75f);
+        EXPECT_EQ(o.tubeRadius->value, 0.1f);
+        EXPECT_EQ(o.leafCount->value, 5);
+        EXPECT_EQ(o.sectorCount->value, 120);
+        EXPECT_EQ(o.sideCount->value, 7);
+        EXPECT_EQ(o.smooth, true);
+        EXPECT_EQ(o.tubeMode, 1);
+        EXPECT_EQ(o.upAxis, 2);
+        EXPECT_EQ(o.format, Format::Stl);
+        EXPECT_EQ(o.output, "a.stl");
+    }
+}
+
+TEST(CommandLine, LaterValuesWinAndNegativeValuesAreValues)
+{
+    const ParseResult r = parse({"--flat", "--smooth", "--flat", "--up", "x", "--up=z", "-oa", "-o", "b", "--major",
+                                 "-1", "--sides", "-3"});
+    ASSERT_EQ(r.action, Action::Export) << r.error;
+    EXPECT_EQ(r.options.smooth, false);
+    EXPECT_EQ(r.options.upAxis, 3);
+    EXPECT_EQ(r.options.output, "b");
+    EXPECT_EQ(r.options.majorRadius->value, -1.0f);
+    EXPECT_EQ(r.options.sideCount->value, -3);
+}
+
+TEST(CommandLine, HelpAndVersionStopTheParse)
+{
+    EXPECT_EQ(parse({"--help", "--bogus"}).action, Action::Help);
+    EXPECT_EQ(parse({"--sides", "4", "--version", "--sides", "x"}).action, Action::Version);
+    // an error before them still counts
+    EXPECT_EQ(parse({"--bogus", "--help"}).action, Action::Fail);
+    // and a value is a value, even when it looks like an option
+    EXPECT_EQ(parse({"--sides", "--help"}).error, "--sides '--help' is not an integer");
+    EXPECT_EQ(parse({"-o", "--help"}).options.output, "--help");
+}
+
+struct UsageError {
+    std::vector<std::string_view> args;
+    const char* message;
+};
+
+const UsageError usageErrors[] = {
+    {{"--bogus", "-o", "a"}, "unknown option '--bogus'"},
+    {{"--bogus=3", "-o", "a"}, "unknown option '--bogus'"},
+    {{"-x", "-o", "a"}, "unknown option '-x'"},
+    {{"--maj", "1", "-o", "a"}, "unknown option '--maj'"},
+    {{"-o", "a", "--sides"}, "option '--sides' needs a value"},
+    {{"-o"}, "option '-o' needs a value"},
+    {{"--smooth=yes", "-o", "a"}, "option '--smooth' takes no value"},
+    {{"--help=1"}, "option '--help' takes no value"},
+    {{"--sides", "3x", "-o", "a"}, "--sides '3x' is not an integer"},
+    {{"--sides=", "-o", "a"}, "--sides '' is not an integer"},
+    {{"--leaves", " 3", "-o", "a"}, "--leaves ' 3' is not an integer"},
+    {{"--sectors", "2147483648", "-o", "a"}, "--sectors '2147483648' is out of range"},
+    {{"--major", "1,5", "-o", "a"}, "--major '1,5' is not a number"},
+    {{"--minor", "nan", "-o", "a"}, "--minor 'nan' is not a finite number"},
+    {{"--tube", "inf", "-o", "a"}, "--tube 'inf' is not a finite number"},
+    {{"--major", "1e40", "-o", "a"}, "--major '1e40' is out of range"},
+    {{"--shape", "cube", "-o", "a"}, "unknown shape 'cube' (knot or torus)"},
+    {{"--format", "OBJ", "-o", "a"}, "unknown format 'OBJ' (obj, ply, ply-ascii or stl)"},
+    {{"--up", "w", "-o", "a"}, "unknown axis 'w' (x, y or z)"},
+    {{"--tube-mode", "1", "-o", "a"}, "unknown tube mode '1' (project or transform)"},
+    {{"--tube", "0.1", "--shape", "torus", "-o", "a"}, "option '--tube' does not apply to the torus"},
+    {{"--shape=torus", "--leaves", "4", "-o", "a"}, "option '--leaves' does not apply to the torus"},
+    {{"--shape=torus", "--tube-mode", "project", "-o", "a"}, "option '--tube-mode' does not apply to the torus"},
+    {{"--sides", "4"}, "no output file: give -o FILE, or -o - for standard output"},
+    {{"-o", ""}, "the output file name is empty"},
+    {{"--output="}, "the output file name is empty"},
+    {{"-o", "a", "b"}, "unexpected argument 'b'"},
+    {{"-o", "a", "-"}, "unexpected argument '-'"},
+    {{"-o", "a", "--", "--sides"}, "unexpected argument '--sides'"},
+};
+
+class CommandLineErrors : public ::testing::TestWithParam<UsageError> {};
+
+TEST_P(CommandLineErrors, OneMessageForTheFirstFault)
+{
+    const ParseResult r = parseArguments(GetParam().args);
+    EXPECT_EQ(r.action, Action::Fail);
+    EXPECT_EQ(r.error, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CommandLineErrors, ::testing::ValuesIn(usageErrors));
+
+TEST(CommandLine, FormatFollowsTheExtensionUnlessGiven)
+{
+    const std::pair<std::vector<std::string_view>, Format> cases[] = {
+        {{"-o", "a.obj"}, Format::Obj},       {{"-o", "a.ply"}, Format::Ply},
+        {{"-o", "A.PLY"}, Format::Ply},       {{"-o", "a.Stl"}, Format::Stl},
+        {{"-o", "a.txt"}, Format::Obj},       {{"-o", "-"}, Format::Obj},
+        {{"-o", "stl"}, Format::Obj},         {{"-o", "a.stl", "--format", "ply-ascii"}, Format::PlyAscii},
+        {{"-o", "a.ply", "--format=obj"}, Format::Obj},
+    };
+    for (const auto& [args, format] : cases) {
+        const ParseResult r = parseArguments(args);
+        ASSERT_EQ(r.action, Action::Export) << r.error;
+        EXPECT_EQ(resolvedFormat(r.options), format) << args[1];
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Values the shapes adjust: a warning names the value that is used, and only
+// given values that really change are mentioned.
+
+struct AdjustmentCase {
+    std::vector<std::string_view> args;
+    std::vector<std::string> warnings;
+};
+
+const AdjustmentCase adjustmentCases[] = {
+    {{}, {}},
+    {{"--sides", "2", "--sectors", "18", "--leaves", "2"}, {}},
+    {{"--sides", "1"}, {"--sides 1 is below the minimum; using 2"}},
+    {{"--sectors", "5", "--leaves", "0"},
+     {"--leaves 0 is below the minimum; using 2", "--sectors 5 is below the minimum; using 18"}},
+    {{"--major", "0", "--minor", "-0.5", "--tube", "-0"},
+     {"--major 0 is not positive; using 1", "--minor -0.5 is not positive; using 0.5",
+      "--tube -0 is not positive; using 0.2"}},
+    {{"--shape", "torus", "--sectors", "2", "--sides", "-4", "--major", "-2"},
+     {"--major -2 is not positive; using 1", "--sectors 2 is below the minimum; using 3",
+      "--sides -4 is below the minimum; using 2"}},
+    {{"--shape", "torus", "--sectors", "3", "--sides", "2"}, {}},
+};
+
+class Adjustments : public ::testing::TestWithParam<AdjustmentCase> {};
+
+TEST_P(Adjustments, WarningsNameTheValueUsed)
+{
+    std::vector<std::string_view> args = GetParam().args;
+    args.insert(args.end(), {"-o", "-"});
+    const ParseResult r = parseArguments(args);
+    ASSERT_EQ(r.action, Action::Export) << r.error;
+    EXPECT_EQ(exportMesh(r.options).warnings, GetParam().warnings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Adjustments, ::testing::ValuesIn(adjustmentCases));
+
+TEST(MeshSize, RejectedOnlyWhenIndicesWouldPassThirtyTwoBits)
+{
+    // 6 * 18 * 39768215 = 4294967220 entries fit; one side more does not
+    Options fits = withOutput({});
+    fits.sideCount = Given<int>{39768215, "39768215"};
+    fits.sectorCount = Given<int>{5, "5"};  // raised to 18 by the knot, and so counted
+    EXPECT_EQ(sizeError(fits), "");
+    fits.sideCount = Given<int>{39768216, "39768216"};
+    EXPECT_EQ(sizeError(fits), "18 sectors by 39768216 sides is too large a mesh for 32-bit vertex numbers");
+
+    Options torus = withOutput({});
+    torus.shape = ShapeKind::Torus;
+    torus.sectorCount = Given<int>{3, "3"};
+    torus.sideCount = Given<int>{238609294, "238609294"};  // 6 * 3 * that = 4294967292
+    EXPECT_EQ(sizeError(torus), "");
+    torus.sideCount = Given<int>{std::numeric_limits<int>::max(), "2147483647"};
+    torus.sectorCount = Given<int>{std::numeric_limits<int>::max(), "2147483647"};
+    EXPECT_NE(sizeError(torus), "");
+}
+
+// ---------------------------------------------------------------------------
+// Encoders, read back against the shapes' arrays bit for bit.
+
+TEST(Floats, NineDigitsReadBackToTheSameBits)
+{
+    const float values[] = {0.0f, -0.0f, 1.0f, 0.1f, 0.2f, 1.0f / 3.0f, -1.29999995f, 6.2831855f,
+                            std::numeric_limits<float>::min(), std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::max(), std::nextafter(1.0f, 2.0f), 123456789.0f, 1e-30f};
+    for (float value : values) {
+        const std::string text = formatFloat(value);
+        EXPECT_EQ(bitsOf(readFloat(text)), bitsOf(value)) << text;
+        std::string digits;
+        for (char c : text.substr(0, text.find('e')))
+            if (c >= '0' && c <= '9')
+                digits += c;
+        digits.erase(0, digits.find_first_not_of('0'));
+        EXPECT_LE(digits.size(), 9u) << text;
+    }
+    EXPECT_EQ(formatFloat(0.2f), "0.200000003");
+    EXPECT_EQ(formatFloat(1.0f), "1");
+}
+
+struct ShapeCase {
+    const char* name;
+    std::vector<std::string_view> args;
+};
+
+const ShapeCase shapeCases[] = {
+    {"ViewerKnot", {}},
+    {"SmoothTransformKnotUpX", {"--smooth", "--tube-mode", "transform", "--up", "x", "--leaves", "5"}},
+    {"ViewerTorus", {"--shape", "torus"}},
+    {"FlatTorusUpY", {"--shape", "torus", "--flat", "--up", "y", "--sectors", "7", "--sides", "3"}},
+};
+
+// The shape built straight from the classes with the values the options name.
+struct Reference {
+    std::vector<float> vertices, normals, texCoords;
+    std::vector<std::uint32_t> indices;
+};
+
+Reference referenceFor(const Options& o)
+{
+    auto copy = [](const IndexedMesh& m) {
+        return Reference{m.getVertices(), m.getNormals(), m.getTexCoords(), m.getIndices()};
+    };
+    const auto f = [](const std::optional<Given<float>>& g, float d) { return g ? g->value : d; };
+    const auto i = [](const std::optional<Given<int>>& g, int d) { return g ? g->value : d; };
+    if (o.shape == ShapeKind::Torus)
+        return copy(Torus(f(o.majorRadius, 1.0f), f(o.minorRadius, 0.5f), i(o.sectorCount, 90),
+                          i(o.sideCount, 18), o.smooth.value_or(true), o.upAxis.value_or(3)));
+    return copy(TrefoilKnot(f(o.majorRadius, 1.0f), f(o.minorRadius, 0.5f), f(o.tubeRadius, 0.2f),
+                            i(o.leafCount, 3), i(o.sectorCount, 90), i(o.sideCount, 18), o.smooth.value_or(false),
+                            o.upAxis.value_or(3), o.tubeMode.value_or(0)));
+}
+
+class Encoders : public ::testing::TestWithParam<ShapeCase> {
+protected:
+    // What the program writes for these options in `format`, and the mesh it must hold.
+    std::string exported(const char* format)
+    {
+        std::vector<std::string_view> args = GetParam().args;
+        args.insert(args.end(), {"--format", format, "-o", "-"});
+        const ParseResult r = parseArguments(args);
+        EXPECT_EQ(r.action, Action::Export) << r.error;
+        reference = referenceFor(r.options);
+        return exportMesh(r.options).bytes;
+    }
+    std::size_t vertexCount() const { return reference.vertices.size() / 3; }
+    std::size_t triangleCount() const { return reference.indices.size() / 3; }
+
+    Reference reference;
+};
+
+TEST_P(Encoders, ObjHoldsTheShapesArraysBitForBit)
+{
+    const ObjContents obj = parseObj(exported("obj"));
+    ASSERT_GT(vertexCount(), 0u);
+    EXPECT_EQ(bitsOf(obj.v), bitsOf(reference.vertices));
+    EXPECT_EQ(bitsOf(obj.vt), bitsOf(reference.texCoords));
+    EXPECT_EQ(bitsOf(obj.vn), bitsOf(reference.normals));
+    EXPECT_EQ(obj.faces, triangleCount());
+    const std::vector<std::uint32_t> expected = plusOne(reference.indices);
+    EXPECT_EQ(obj.faceV, expected);
+    EXPECT_EQ(obj.faceVt, expected);
+    EXPECT_EQ(obj.faceVn, expected);
+    EXPECT_TRUE(obj.unknownLines.empty()) << obj.unknownLines.front();
+}
+
+std::string plyHeader(const char* format, std::size_t vertices, std::size_t faces, const std::string& comment)
+{
+    return std::string("ply\nformat ") + format + " 1.0\ncomment " + comment + "\nelement vertex " +
+           std::to_string(vertices) +
+           "\nproperty float x\nproperty float y\nproperty float z\nproperty float nx\nproperty float ny\n"
+           "property float nz\nproperty float s\nproperty float t\nelement face " +
+           std::to_string(faces) + "\nproperty list uchar uint vertex_indices\nend_header\n";
+}
+
+std::string commentLine(const std::string& bytes, std::size_t headerStart)
+{
+    const std::size_t at = bytes.find("comment ", headerStart) + 8;
+    return bytes.substr(at, bytes.find('\n', at) - at);
+}
+
+TEST_P(Encoders, BinaryPlyHeaderSizeAndRecords)
+{
+    const std::string ply = exported("ply");
+    const std::string header =
+        plyHeader("binary_little_endian", vertexCount(), triangleCount(), commentLine(ply, 0));
+    ASSERT_EQ(ply.substr(0, header.size()), header);
+    ASSERT_EQ(ply.size(), header.size() + 32 * vertexCount() + 13 * triangleCount());
+
+    std::vector<float> v, vn, vt;
+    std::size_t at = header.size();
+    for (std::size_t k = 0; k < vertexCount(); ++k, at += 32) {
+        for (int c = 0; c < 3; ++c) {
+            v.push_back(readLittleFloat(ply, at + 4 * c));
+            vn.push_back(readLittleFloat(ply, at + 12 + 4 * c));
+        }
+        vt.push_back(readLittleFloat(ply, at + 24));
+        vt.push_back(readLittleFloat(ply, at + 28));
+    }
+    std::vector<std::uint32_t> indices;
+    for (std::size_t f = 0; f < triangleCount(); ++f, at += 13) {
+        ASSERT_EQ(ply[at], 3) << "face " << f;
+        for (int c = 0; c < 3; ++c)
+            indices.push_back(readLittle32(ply, at + 1 + 4 * c));
+    }
+    EXPECT_EQ(bitsOf(v), bitsOf(reference.vertices));
+    EXPECT_EQ(bitsOf(vn), bitsOf(reference.normals));
+    EXPECT_EQ(bitsOf(vt), bitsOf(reference.texCoords));
+    EXPECT_EQ(indices, reference.indices);
+}
+
+TEST_P(Encoders, AsciiPlyReadsBackToTheSameArrays)
+{
+    const std::string ply = exported("ply-ascii");
+    const std::string header = plyHeader("ascii", vertexCount(), triangleCount(), commentLine(ply, 0));
+    ASSERT_EQ(ply.substr(0, header.size()), header);
+    std::istringstream in(ply.substr(header.size()));
+    std::vector<float> v, vn, vt;
+    std::string word;
+    for (std::size_t k = 0; k < vertexCount(); ++k) {
+        for (int c = 0; c < 8; ++c) {
+            ASSERT_TRUE(in >> word);
+            (c < 3 ? v : c < 6 ? vn : vt).push_back(readFloat(word));
+        }
+    }
+    std::vector<std::uint32_t> indices;
+    for (std::size_t f = 0; f < triangleCount(); ++f) {
+        unsigned count = 0, a = 0, b = 0, c = 0;
+        ASSERT_TRUE(in >> count >> a >> b >> c);
+        EXPECT_EQ(count, 3u);
+        indices.insert(indices.end(), {a, b, c});
+    }
+    EXPECT_FALSE(in >> word) << "trailing data: " << word;
+    EXPECT_EQ(bitsOf(v), bitsOf(reference.vertices));
+    EXPECT_EQ(bitsOf(vn), bitsOf(reference.normals));
+    EXPECT_EQ(bitsOf(vt), bitsOf(reference.texCoords));
+    EXPECT_EQ(indices, reference.indices);
+}
+
+TEST_P(Encoders, StlTrianglesCarryTheCornersAndOutwardUnitNormals)
+{
+    const std::string stl = exported("stl");
+    ASSERT_EQ(stl.size(), 84 + 50 * triangleCount());
+    EXPECT_NE(stl.substr(0, 5), "solid");
+    EXPECT_EQ(stl[79], '\0') << "the header text ends inside the header";
+    EXPECT_EQ(readLittle32(stl, 80), triangleCount());
+    for (std::size_t f = 0; f < triangleCount(); ++f) {
+        const std::size_t at = 84 + 50 * f;
+        float n[3], sum[3] = {0, 0, 0};
+        for (int c = 0; c < 3; ++c)
+            n[c] = readLittleFloat(stl, at + 4 * c);
+        for (int corner = 0; corner < 3; ++corner) {
+            const std::uint32_t k = reference.indices[3 * f + corner];
+            for (int c = 0; c < 3; ++c) {
+                ASSERT_EQ(bitsOf(readLittleFloat(stl, at + 12 + 12 * corner + 4 * c)),
+                          bitsOf(reference.vertices[3 * k + c]))
+                    << "triangle " << f << " corner " << corner;
+                sum[c] += reference.normals[3 * k + c];
+            }
+        }
+        ASSERT_NEAR(std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]), 1.0f, 1e-6f) << "triangle " << f;
+        // the winding, and so the facet normal, agrees with the shape's outward vertex normals
+        ASSERT_GT(n[0] * sum[0] + n[1] * sum[1] + n[2] * sum[2], 0.0f) << "triangle " << f;
+        ASSERT_EQ(stl[at + 48], '\0');
+        ASSERT_EQ(stl[at + 49], '\0');
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, Encoders, ::testing::ValuesIn(shapeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProgramPath, ViewerKnotObjIsTheViewersKnot)
+{
+    const ParseResult r = parse({"-o", "-"});
+    const Exported e = exportMesh(r.options);
+    const ObjContents obj = parseObj(e.bytes);
+    const TrefoilKnot& knot = viewerKnot();
+    ASSERT_EQ(knot.getVertexCount(), 6480u);
+    EXPECT_EQ(bitsOf(obj.v), bitsOf(knot.getVertices()));
+    EXPECT_EQ(bitsOf(obj.vt), bitsOf(knot.getTexCoords()));
+    EXPECT_EQ(bitsOf(obj.vn), bitsOf(knot.getNormals()));
+    EXPECT_EQ(obj.faceV, plusOne(knot.getIndices()));
+    EXPECT_EQ(e.bytes.substr(0, e.bytes.find('\n')),
+              "# knot-export knot major=1 minor=0.5 tube=0.2 leaves=3 sectors=90 sides=18 flat up=z project");
+}
+
+TEST(StlNormals, DegenerateIsZeroAndSmallModelsKeepTheirNormals)
+{
+    const float a[] = {1, 2, 3}, b[] = {2, 2, 3}, c[] = {3, 2, 3};
+    EXPECT_EQ(facetNormal(a, b, c), (std::array<float, 3>{0, 0, 0})) << "collinear";
+    EXPECT_EQ(facetNormal(a, a, c), (std::array<float, 3>{0, 0, 0})) << "two corners equal";
+
+    // a 1e-4 triangle: its cross product lies far below the 1e-6 cut-off of the shapes' faceNormal
+    const float p[] = {0, 0, 0}, q[] = {1e-4f, 0, 0}, r[] = {0, 1e-4f, 0};
+    EXPECT_EQ(facetNormal(p, q, r), (std::array<float, 3>{0, 0, 1}));
+    EXPECT_EQ(facetNormal(p, r, q), (std::array<float, 3>{0, 0, -1})) << "clockwise faces the other way";
+
+    FixtureMesh mesh{{0, 0, 0, 1e-4f, 0, 0, 0, 1e-4f, 0, 5, 5, 5},
+                     {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1},
+                     {0, 0, 1, 0, 0, 1, 1, 1},
+                     {0, 1, 2, 3, 3, 3}};
+    const std::string stl = writeStl(mesh.arrays(), "test");
+    ASSERT_EQ(stl.size(), 84u + 100u);
+    EXPECT_EQ(stl.substr(0, 5), std::string("test\0", 5));
+    // little-endian whatever the host: 1.0f is 00 00 80 3f
+    EXPECT_EQ(stl.substr(84 + 8, 4), std::string("\x00\x00\x80\x3f", 4));
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(readLittleFloat(stl, 134 + 4 * c), 0.0f) << "degenerate facet";
+    EXPECT_EQ(readLittleFloat(stl, 134 + 12), 5.0f);
+}
+
+TEST(StlHeader, LongCommentIsCutAndStaysTerminated)
+{
+    FixtureMesh mesh;
+    const std::string stl = writeStl(mesh.arrays(), std::string(200, 'k'));
+    ASSERT_EQ(stl.size(), 84u);
+    EXPECT_EQ(stl.substr(0, 79), std::string(79, 'k'));
+    EXPECT_EQ(stl[79], '\0');
+    EXPECT_EQ(readLittle32(stl, 80), 0u);
+}
+
+// ---------------------------------------------------------------------------
+// File output: the target changes only by a complete rename, never by halves.
+
+class OutputFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "knot-export-test.XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+
+    fs::path dir;
+};
+
+TEST_F(OutputFiles, NewFilesTakeTheUmaskAndReplacedOnesKeepTheirMode)
+{
+    const std::pair<mode_t, fs::perms> cases[] = {
+        {022, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read},
+        {027, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read},
+        {0, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write |
+                fs::perms::others_read | fs::perms::others_write},
+    };
+    for (const auto& [mask, expected] : cases) {
+        const std::string target = path("new-" + std::to_string(mask));
+        const mode_t previous = umask(mask);
+        std::string error;
+        const bool ok = writeOutput(target, "mesh", error);
+        umask(previous);
+        ASSERT_TRUE(ok) << error;
+        EXPECT_EQ(fs::status(target).permissions(), expected) << "umask " << mask;
+    }
+
+    const std::string kept = path("private");
+    writeFile(kept, "old");
+    fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write);
+    std::string error;
+    ASSERT_TRUE(writeOutput(kept, "new", error)) << error;
+    EXPECT_EQ(readFile(kept), "new");
+    EXPECT_EQ(fs::status(kept).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(OutputFiles, FailuresNameTheFileAndTouchNothing)
+{
+    writeFile(path("keep"), "old");
+    fs::create_directory(path("sub"));
+    writeFile(path("sub/inside"), "x");
+    const std::pair<std::string, std::string> cases[] = {
+        {path("missing/out.obj"), "No such file or directory"},
+        {path("sub"), "Is a directory"},
+        {path("keep/below"), "Not a directory"},
+    };
+    for (const auto& [target, reason] : cases) {
+        std::string error;
+        EXPECT_FALSE(writeOutput(target, "mesh", error));
+        EXPECT_EQ(error, "cannot write '" + target + "': " + reason);
+    }
+    EXPECT_EQ(listDirectory(dir), (std::vector<std::string>{"keep", "sub"}));
+    EXPECT_EQ(listDirectory(path("sub")), std::vector<std::string>{"inside"});
+    EXPECT_EQ(readFile(path("keep")), "old");
+}
+
+TEST_F(OutputFiles, UncommittedFileLeavesTheOldOneAndNoTemporary)
+{
+    writeFile(path("target"), "old contents");
+    {
+        AtomicFile file;
+        ASSERT_TRUE(file.open(path("target"))) << file.error();
+        ASSERT_TRUE(file.write("half of the new"));
+        EXPECT_TRUE(fs::exists(file.temporaryPath()));
+        EXPECT_EQ(fs::path(file.temporaryPath()).parent_path(), dir) << "beside the target, for the rename";
+        EXPECT_EQ(readFile(path("target")), "old contents") << "nothing shows before the commit";
+    }
+    EXPECT_EQ(listDirectory(dir), std::vector<std::string>{"target"});
+    EXPECT_EQ(readFile(path("target")), "old contents");
+
+    AtomicFile file;
+    ASSERT_TRUE(file.open(path("target")));
+    ASSERT_TRUE(file.write("new "));
+    ASSERT_TRUE(file.write("contents"));
+    ASSERT_TRUE(file.commit()) << file.error();
+    EXPECT_EQ(readFile(path("target")), "new contents");
+    EXPECT_EQ(listDirectory(dir), std::vector<std::string>{"target"});
+}
+
+TEST_F(OutputFiles, SymbolicLinkKeepsPointingAtTheNewContents)
+{
+    fs::create_directory(path("real"));
+    writeFile(path("real/mesh.obj"), "old");
+    fs::create_symlink("real/mesh.obj", path("link.obj"));
+    std::string error;
+    ASSERT_TRUE(writeOutput(path("link.obj"), "new", error)) << error;
+    EXPECT_TRUE(fs::is_symlink(path("link.obj")));
+    EXPECT_EQ(readFile(path("real/mesh.obj")), "new");
+    EXPECT_EQ(listDirectory(path("real")), std::vector<std::string>{"mesh.obj"});
+}
+
+TEST_F(OutputFiles, DevicesAreWrittenInPlace)
+{
+    std::string error;
+    EXPECT_TRUE(writeOutput("/dev/null", "mesh", error)) << error;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_FALSE(writeOutput("/dev/full", "mesh", error));
+    EXPECT_EQ(error, "cannot write '/dev/full': No space left on device");
+}
+
+// A signal that ends the program while the temporary file is open takes the file with it.
+TEST_F(OutputFiles, TerminationSignalRemovesTheTemporaryFile)
+{
+    writeFile(path("target"), "old");
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        EXPECT_EXIT(
+            {
+                AtomicFile file;
+                if (file.open(path("target")) && file.write("partial"))
+                    raise(signalNumber);
+                std::_Exit(0);
+            },
+            ::testing::KilledBySignal(signalNumber), "");
+        EXPECT_EQ(listDirectory(dir), std::vector<std::string>{"target"}) << "signal " << signalNumber;
+        EXPECT_EQ(readFile(path("target")), "old");
+    }
+}
+
+TEST_F(OutputFiles, HandlersAreGoneAfterTheCommit)
+{
+    struct sigaction before {};
+    sigaction(SIGTERM, nullptr, &before);
+    AtomicFile file;
+    ASSERT_TRUE(file.open(path("target")));
+    struct sigaction during {};
+    sigaction(SIGTERM, nullptr, &during);
+    EXPECT_NE(during.sa_handler, before.sa_handler);
+    ASSERT_TRUE(file.commit());
+    struct sigaction after {};
+    sigaction(SIGTERM, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
+}

@@ -1,0 +1,63 @@
+// Command line of knot-export: GNU-style options (`--name value`,
+// `--name=value`, `-o FILE`, `-oFILE`), parsed strictly into one record. The
+// first thing wrong ends the parse with one message line; later arguments are
+// not looked at, so nothing is written on a bad command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace knotexport {
+
+enum class ShapeKind { Knot, Torus };
+enum class Format { Obj, Ply, PlyAscii, Stl };
+
+// A number as the user typed it, kept for messages, beside its value.
+template <typename T>
+struct Given {
+    T value;
+    std::string text;
+};
+
+// Unset fields take the viewer's values for the chosen shape.
+struct Options {
+    ShapeKind shape = ShapeKind::Knot;
+    std::optional<Given<float>> majorRadius;
+    std::optional<Given<float>> minorRadius;
+    std::optional<Given<float>> tubeRadius;
+    std::optional<Given<int>> leafCount;
+    std::optional<Given<int>> sectorCount;
+    std::optional<Given<int>> sideCount;
+    std::optional<bool> smooth;
+    std::optional<int> tubeMode;  // 0 Project, 1 Transform
+    std::optional<int> upAxis;    // 1 X, 2 Y, 3 Z
+    std::optional<Format> format;
+    std::string output;  // "-" is standard output
+};
+
+enum class Action { Export, Help, Version, Fail };
+
+struct ParseResult {
+    Action action = Action::Fail;
+    Options options;
+    std::string error;  // one line, without the program's prefix
+};
+
+enum class NumberError { None, NotANumber, NotFinite, OutOfRange };
+
+// The whole text must be the number: no blanks, no sign other than a leading '-', no trailing characters.
+NumberError parseFloat(std::string_view text, float& value);
+NumberError parseInt(std::string_view text, int& value);
+
+// `args` without the program name. --help and --version win over anything after them.
+ParseResult parseArguments(const std::vector<std::string_view>& args);
+
+// --format if given, else by the output's extension (.obj, .ply, .stl in any case), else OBJ.
+Format resolvedFormat(const Options& options);
+
+const char* formatName(Format format);
+std::string helpText();
+
+}  // namespace knotexport

@@ -1,0 +1,65 @@
+// knot-export [OPTION]... -o FILE
+//
+// Writes the viewer's trefoil knot or torus, with any parameters, as an OBJ,
+// PLY or STL mesh, without a window or GL. See --help.
+#include "AtomicFile.h"
+#include "Export.h"
+#include "Options.h"
+
+#include <cstdio>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int runFailure = 1;  // the mesh could not be made or written
+constexpr int usageFailure = 2;
+
+void printError(const std::string& message) { std::fprintf(stderr, "knot-export: %s\n", message.c_str()); }
+
+int printText(const std::string& text)
+{
+    std::string error;
+    if (knotexport::writeOutput("-", text, error))
+        return 0;
+    printError(error);
+    return runFailure;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace knotexport;
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const ParseResult parsed = parseArguments(args);
+    switch (parsed.action) {
+    case Action::Help: return printText(helpText());
+    case Action::Version: return printText(std::string("knot-export ") + KNOT_VERSION + "\n");
+    case Action::Fail: printError(parsed.error); return usageFailure;
+    case Action::Export: break;
+    }
+    if (const std::string tooLarge = sizeError(parsed.options); !tooLarge.empty()) {
+        printError(tooLarge);
+        return usageFailure;
+    }
+
+    Exported exported;
+    try {
+        exported = exportMesh(parsed.options);
+    } catch (const std::bad_alloc&) {
+        printError("out of memory while building the mesh");
+        return runFailure;
+    }
+    for (const std::string& warning : exported.warnings)
+        printError("warning: " + warning);
+
+    std::string error;
+    if (!writeOutput(parsed.options.output, exported.bytes, error)) {
+        printError(error);
+        return runFailure;
+    }
+    return 0;
+}
