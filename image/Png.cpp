@@ -156,6 +156,11 @@ bool Png::save(const char* fileName, int width, int height, int channelCount, co
         message = "Png::save() currently supports 32-bit RGBA data.";
         return false;
     }
+    // a negative size would turn into a huge unsigned one and read far past the caller's pixels
+    if (width < 0 || height < 0) {
+        message = "Negative width or height.";
+        return false;
+    }
 
     std::vector<unsigned char> stream;
     lodepng::State encoder;

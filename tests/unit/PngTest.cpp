@@ -460,6 +460,7 @@ struct SaveRejection {
 const char* const nameMessage = "File name is not specified (NULL pointer).";
 const char* const sizeMessage = "Zero width or height.";
 const char* const channelMessage = "Png::save() currently supports 32-bit RGBA data.";
+const char* const negativeMessage = "Negative width or height.";
 
 // each row breaks every later check as well, so only the first check may speak
 const SaveRejection saveRejections[] = {
@@ -471,6 +472,10 @@ const SaveRejection saveRejections[] = {
     {"ZeroHeight", false, 4, 0, 4, false, sizeMessage},
     {"ThreeChannels", false, 4, 4, 3, false, channelMessage},
     {"OneChannel", false, 4, 4, 1, false, channelMessage},
+    // would otherwise reach the encoder as a huge unsigned size and read past the pixels
+    {"NegativeWidth", false, -4, 4, 4, false, negativeMessage},
+    {"NegativeHeight", false, 4, -1, 4, false, negativeMessage},
+    {"NegativeWithThreeChannels", false, -4, 4, 3, false, channelMessage},
 };
 
 void PrintTo(const SaveRejection& c, std::ostream* out) { *out << c.name; }
