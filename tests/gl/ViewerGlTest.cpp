@@ -121,6 +121,13 @@ TEST_F(ViewerGl, ReshapeToHeightZeroKeepsAFiniteProjectionAndReportsWhatGlutGave
     EXPECT_NEAR(matrix(GL_PROJECTION_MATRIX)[0], matrix(GL_PROJECTION_MATRIX)[5] / 640.0f, 1e-6)
         << "aspect taken as if the height were 1";
     drawScene();  // nothing is visible at height 0; the frame must only not fail
+    glFinish();
+    // llvmpipe aborts at exit while compiling for a drawable left at height 0
+    ::testing::internal::CaptureStdout();
+    onReshape(size, size);
+    drawScene();
+    glFinish();
+    ::testing::internal::GetCapturedStdout();
 }
 
 TEST_F(ViewerGl, TorusIsBlendedTranslucently)
