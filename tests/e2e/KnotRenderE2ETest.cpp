@@ -1,0 +1,505 @@
+// The built knot-render in a real X server: what it refuses and how, what the
+// pictures it writes show, that a failure leaves the output file alone, and
+// that it never shows a window.
+#include "Pixels.h"
+#include "Png.h"
+#include "ViewerProcess.h"
+
+#include <gtest/gtest.h>
+// after gtest, whose templates use names that Xlib defines as macros
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string program = buildDir() + "/knot-render";
+const std::string texture = buildDir() + "/grid4096x512.png";
+
+// What DISPLAY the program is started with: the tests' own, none, or another.
+struct DisplaySetting {
+    enum { Inherit, Unset, Set } kind = Inherit;
+    std::string value;
+};
+
+std::string readText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A started knot-render, its output going to files so nothing blocks on a pipe.
+class Render {
+public:
+    Render(const std::vector<std::string>& args, const fs::path& workDir, const fs::path& logDir,
+           DisplaySetting display = {})
+        : outPath(logDir / "stdout.txt"), errPath(logDir / "stderr.txt")
+    {
+        pid = fork();
+        if (pid == 0) {
+            const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out < 0 || err < 0 || chdir(workDir.c_str()) != 0)
+                _exit(126);
+            dup2(out, STDOUT_FILENO);
+            dup2(err, STDERR_FILENO);
+            if (display.kind == DisplaySetting::Unset)
+                unsetenv("DISPLAY");
+            else if (display.kind == DisplaySetting::Set)
+                setenv("DISPLAY", display.value.c_str(), 1);
+            std::vector<char*> argv{const_cast<char*>("knot-render")};
+            for (const auto& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(program.c_str(), argv.data());
+            _exit(127);
+        }
+    }
+    ~Render()
+    {
+        if (running())
+            kill(pid, SIGKILL);
+        wait();
+    }
+    Render(const Render&) = delete;
+    Render& operator=(const Render&) = delete;
+
+    bool running()
+    {
+        if (status)
+            return false;
+        int raw = 0;
+        if (waitpid(pid, &raw, WNOHANG) != pid)
+            return true;
+        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+        return false;
+    }
+    int wait()
+    {
+        if (!status) {
+            int raw = 0;
+            waitpid(pid, &raw, 0);
+            status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+        }
+        return *status;
+    }
+    std::string out() const { return readText(outPath); }
+    std::string err() const { return readText(errPath); }
+
+private:
+    pid_t pid = -1;
+    std::optional<int> status;
+    fs::path outPath, errPath;
+};
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;  // top row first
+};
+
+int countLit(const Picture& p) { return countPixels(p.rgba, {20, 20, 20, 0}, {255, 255, 255, 255}); }
+
+// Pixels whose channels spread widely (the texture's hues), red markers aside.
+int countColourful(const Picture& p)
+{
+    int count = 0;
+    for (std::size_t i = 0; i + 3 < p.rgba.size(); i += 4) {
+        const int r = p.rgba[i], g = p.rgba[i + 1], b = p.rgba[i + 2];
+        const bool redMarker = r > 150 && g < 80 && b < 80;
+        if (!redMarker && std::max({r, g, b}) - std::min({r, g, b}) > 60)
+            ++count;
+    }
+    return count;
+}
+
+int countGrey(const Picture& p, int floor)
+{
+    int count = 0;
+    for (int row = 0; row < p.height; ++row)
+        for (int x = 0; x < p.width; ++x)
+            count += isGrey(pixelAt(p.rgba, p.width, x, row), floor) ? 1 : 0;
+    return count;
+}
+
+int differing(const Picture& a, const Picture& b)
+{
+    if (a.width != b.width || a.height != b.height)
+        return a.width * a.height;
+    int count = 0;
+    for (std::size_t i = 0; i + 3 < a.rgba.size(); i += 4)
+        for (std::size_t c = 0; c < 3; ++c)
+            if (std::abs(a.rgba[i + c] - b.rgba[i + c]) > 24) {
+                ++count;
+                break;
+            }
+    return count;
+}
+
+// Where the overlay's white text lies in rows [first, last) of its 160 left-most columns.
+std::vector<bool> textMask(const Picture& p, int first, int last)
+{
+    std::vector<bool> mask;
+    for (int row = first; row < last; ++row)
+        for (int x = 0; x < 160; ++x) {
+            const Rgba c = pixelAt(p.rgba, p.width, x, row);
+            mask.push_back(c.r > 200 && c.g > 200 && c.b > 200);
+        }
+    return mask;
+}
+
+int whiteInRows(const Picture& p, int first, int last)
+{
+    return countPixelsInRows(p.rgba, p.width, first, last, shade::whiteLow, shade::whiteHigh);
+}
+
+int textPixels(const std::vector<bool>& mask) { return static_cast<int>(std::count(mask.begin(), mask.end(), true)); }
+
+class KnotRenderE2E : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the end-to-end tier needs an X server";
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() / ("knot-render-e2e-" + std::to_string(getpid()) + "-" + test->name());
+        logs = dir.string() + "-logs";
+        fs::remove_all(dir);
+        fs::remove_all(logs);
+        fs::create_directories(dir);
+        fs::create_directories(logs);
+    }
+    void TearDown() override
+    {
+        fs::remove_all(dir);
+        fs::remove_all(logs);
+    }
+
+    // Renders into dir/name with the given options and expects a silent success.
+    Picture render(std::vector<std::string> args, const std::string& name = "out.png")
+    {
+        const fs::path file = dir / name;
+        args.insert(args.end(), {"-o", file.string()});
+        Render run(args, dir, logs);
+        const int status = run.wait();
+        EXPECT_EQ(status, 0) << run.err();
+        EXPECT_EQ(run.err(), "");
+        EXPECT_EQ(run.out(), "") << "nothing on standard output, the texture's report included";
+        Png image;
+        EXPECT_TRUE(image.read(file.c_str())) << image.getMessage();
+        return {image.getWidth(), image.getHeight(),
+                std::vector<unsigned char>(image.getPixels(), image.getPixels() + image.getDataSize())};
+    }
+
+    std::vector<std::string> listDir() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir;   // the working directory of every run, empty at the start
+    fs::path logs;  // the runs' standard output and error
+};
+
+struct BadRun {
+    const char* what;
+    std::vector<std::string> args;  // "OUT" stands for a path in the test's directory
+    int status;
+    std::string message;  // expected within the one error line
+    DisplaySetting display = {};
+};
+
+TEST_F(KnotRenderE2E, RefusesBadRunsWithOneErrorLineAndWritesNothing)
+{
+    fs::create_directories(dir / "a-directory");
+    const std::string notPng = (logs / "not-a.png").string();
+    std::ofstream(notPng) << "plain text, no PNG signature";
+    const std::vector<BadRun> cases = {
+        {"unknown option", {"--frobnicate", "-o", "OUT"}, 2, "unknown option '--frobnicate'"},
+        {"unknown short option", {"-x", "-o", "OUT"}, 2, "unknown option '-x'"},
+        {"missing value at the end", {"-o", "OUT", "--size"}, 2, "option '--size' needs a value"},
+        {"missing output value", {"-o"}, 2, "option '-o' needs a value"},
+        {"no output at all", {"--path"}, 2, "no output file given"},
+        {"empty output name", {"--output=", "--path"}, 2, "--output: the file name is empty"},
+        {"value given to a flag", {"--path=yes", "-o", "OUT"}, 2, "option '--path' takes no value"},
+        {"stray argument", {"-o", "OUT", "extra.png"}, 2, "unexpected argument 'extra.png'"},
+        {"size without height", {"--size", "800", "-o", "OUT"}, 2, "--size: '800' is not WIDTHxHEIGHT"},
+        {"size with trailing text", {"--size=640x360px", "-o", "OUT"}, 2, "'640x360px' is not WIDTHxHEIGHT"},
+        {"zero width", {"--size", "0x100", "-o", "OUT"}, 2, "'0x100' is not WIDTHxHEIGHT"},
+        {"negative height", {"--size", "100x-5", "-o", "OUT"}, 2, "'100x-5' is not WIDTHxHEIGHT"},
+        {"empty size", {"--size=", "-o", "OUT"}, 2, "'' is not WIDTHxHEIGHT"},
+        {"size beyond int", {"--size", "99999999999x10", "-o", "OUT"}, 2, "'99999999999x10' is too big"},
+        {"size beyond the GL's limit", {"--size", "100000x10", "-o", "OUT"}, 2, "beyond this GL's limit"},
+        {"leaves not a number", {"--leaves", "3x", "-o", "OUT"}, 2, "--leaves: '3x' is not a whole number"},
+        {"leaves empty", {"--leaves=", "-o", "OUT"}, 2, "--leaves: '' is not a whole number"},
+        {"leaves a fraction", {"--leaves", "2.5", "-o", "OUT"}, 2, "'2.5' is not a whole number"},
+        {"leaves below 2", {"--leaves", "1", "-o", "OUT"}, 2, "--leaves: '1' is outside 2..10"},
+        {"leaves above 10", {"--leaves=11", "-o", "OUT"}, 2, "--leaves: '11' is outside 2..10"},
+        {"yaw with trailing text", {"--yaw", "3x", "-o", "OUT"}, 2, "--yaw: '3x' is not a number"},
+        {"yaw empty", {"--yaw=", "-o", "OUT"}, 2, "--yaw: '' is not a number"},
+        {"pitch with a blank", {"--pitch", " 10", "-o", "OUT"}, 2, "--pitch: ' 10' is not a number"},
+        {"pitch NaN", {"--pitch", "nan", "-o", "OUT"}, 2, "--pitch: 'nan' is not a finite number"},
+        {"distance infinite", {"--distance=inf", "-o", "OUT"}, 2, "--distance: 'inf' is not a finite number"},
+        {"distance overflowing", {"--distance", "1e999", "-o", "OUT"}, 2, "--distance: '1e999' is out of range"},
+        {"unknown draw mode", {"--draw", "wire", "-o", "OUT"}, 2, "--draw: 'wire' is not one of fill, line, point"},
+        {"empty texture name", {"--texture-file=", "-o", "OUT"}, 2, "--texture-file: the file name is empty"},
+        {"no texture in the working directory", {"--texture", "-o", "OUT"}, 1,
+         "cannot load the texture 'grid4096x512.png': Failed to open the PNG file to read."},
+        {"texture not a PNG", {"--texture-file", notPng, "-o", "OUT"}, 1,
+         "cannot load the texture '" + notPng + "': Failed to decode PNG file [code:"},
+        {"output directory missing", {"-o", "no/such/dir/out.png"}, 1,
+         "cannot write 'no/such/dir/out.png': Failed to write the PNG file."},
+        {"output is a directory", {"-o", "a-directory"}, 1, "cannot write 'a-directory': Failed to write the PNG file."},
+        {"no DISPLAY", {"-o", "OUT"}, 1, "no X display: DISPLAY is not set", {DisplaySetting::Unset, ""}},
+        {"unreachable display", {"-o", "OUT"}, 1, "cannot open the X display ':4711'", {DisplaySetting::Set, ":4711"}},
+    };
+    for (const BadRun& bad : cases) {
+        SCOPED_TRACE(bad.what);
+        std::vector<std::string> args = bad.args;
+        std::replace(args.begin(), args.end(), std::string("OUT"), (dir / "out.png").string());
+        Render run(args, dir, logs, bad.display);
+        EXPECT_EQ(run.wait(), bad.status);
+        const std::string err = run.err();
+        EXPECT_EQ(err.rfind("knot-render: ", 0), 0u) << err;
+        EXPECT_NE(err.find(bad.message), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_EQ(run.out(), "");
+        EXPECT_EQ(listDir(), std::vector<std::string>{"a-directory"}) << "no file, no temporary left behind";
+    }
+}
+
+TEST_F(KnotRenderE2E, HelpAndVersionGoToStandardOutput)
+{
+    for (const char* option : {"--help", "-h"}) {
+        Render run({option}, dir, logs);
+        EXPECT_EQ(run.wait(), 0);
+        EXPECT_EQ(run.out().rfind("Usage: knot-render ", 0), 0u);
+        for (const char* documented : {"--size WxH", "--leaves N", "--path", "--texture", "--texture-file",
+                                       "--no-torus", "--draw MODE", "--yaw", "--pitch", "--distance", "-o"})
+            EXPECT_NE(run.out().find(documented), std::string::npos) << documented;
+        EXPECT_EQ(run.err(), "");
+    }
+    Render version({"--version"}, dir, logs);
+    EXPECT_EQ(version.wait(), 0);
+    EXPECT_EQ(version.out(), "knot-render 1.0.0\n");
+    EXPECT_TRUE(listDir().empty());
+}
+
+TEST_F(KnotRenderE2E, AnExistingOutputStaysIntactWhenTheRunFails)
+{
+    const fs::path file = dir / "keep.png";
+    const std::string before = "an older picture, byte for byte";
+    std::ofstream(file) << before;
+    const std::vector<std::vector<std::string>> failing = {
+        {"--leaves", "12"},                 // refused while reading the command line
+        {"--size", "100000x100000"},        // refused once the GL's limit is known
+        {"--texture-file", "missing.png"},  // fails after the offscreen target exists
+    };
+    for (auto args : failing) {
+        args.insert(args.end(), {"-o", file.string()});
+        Render run(args, dir, logs);
+        EXPECT_NE(run.wait(), 0) << args.front();
+        EXPECT_EQ(readText(file), before) << args.front();
+    }
+    EXPECT_EQ(listDir(), std::vector<std::string>{"keep.png"});
+
+    const Picture replaced = render({}, "keep.png");
+    EXPECT_EQ(replaced.width, 800) << "a run that succeeds does replace it";
+}
+
+TEST_F(KnotRenderE2E, DefaultPictureShowsTubeMarkersTorusAndOverlay)
+{
+    const Picture p = render({});
+    ASSERT_EQ(p.width, 800);
+    ASSERT_EQ(p.height, 800);
+    EXPECT_GT(countPixels(p.rgba, shade::redLow, shade::redHigh), 40) << "red ring markers";
+    EXPECT_GT(countGrey(p, 150), 40000) << "the lit grey tube";
+    EXPECT_GT(countPixels(p.rgba, shade::blackLow, shade::blackHigh), 10000) << "black edges and background";
+    // rows are written top first: the value lines at the top, the hint alone at the bottom
+    EXPECT_GT(textPixels(textMask(p, 0, 110)), 1000) << "overlay lines at the top";
+    EXPECT_GT(whiteInRows(p, 785, 800), 100) << "key hint at the bottom";
+    EXPECT_EQ(textPixels(textMask(p, 690, 780)), 0) << "nothing written above the hint";
+    EXPECT_LT(countColourful(p), 1000) << "untextured";
+    for (std::size_t i = 3; i < p.rgba.size(); i += 4)
+        ASSERT_EQ(p.rgba[i], 255) << "opaque everywhere, the cleared background too";
+}
+
+TEST_F(KnotRenderE2E, SceneOptionsChangeWhatIsDrawn)
+{
+    const Picture standard = render({}, "standard.png");
+
+    const Picture path = render({"--path"}, "path.png");
+    EXPECT_GT(countPixels(path.rgba, shade::orangeLow, shade::orangeHigh), 1500) << "the orange path";
+    EXPECT_EQ(countPixels(path.rgba, shade::redLow, shade::redHigh), 0) << "no markers with the path";
+    EXPECT_LT(countGrey(path, 150), countGrey(standard, 150) / 4) << "no tube with the path";
+
+    const Picture noTorus = render({"--no-torus"}, "no-torus.png");
+    EXPECT_GT(differing(standard, noTorus), 20000);
+    EXPECT_LT(countLit(noTorus), countLit(standard) - 20000) << "the torus is gone";
+
+    const Picture lines = render({"--draw", "line"}, "lines.png");
+    // outlines leave most of the area the filled tube and torus covered dark
+    EXPECT_LT(countLit(lines), countLit(standard) / 2);
+    EXPECT_GT(countLit(lines), 5000);
+    EXPECT_GT(whiteInRows(lines, 0, 110), 200) << "the overlay is not drawn as outlines";
+
+    const Picture points = render({"--draw=point"}, "points.png");
+    EXPECT_LT(countLit(points), countLit(lines)) << "vertices cover less than outlines";
+    EXPECT_GT(countPixels(points.rgba, shade::redLow, shade::redHigh), 40) << "markers stay";
+
+    const Picture fill = render({"--draw", "fill"}, "fill.png");
+    EXPECT_LT(differing(standard, fill), 50) << "fill is the default";
+
+    const Picture textured = render({"--texture-file", texture}, "textured.png");
+    EXPECT_GT(countColourful(textured), 20000) << "the grid's hues on the tube";
+
+    const Picture leaves = render({"--leaves", "5"}, "leaves.png");
+    EXPECT_GT(differing(standard, leaves), 10000) << "another knot";
+    EXPECT_NE(textMask(standard, 40, 56), textMask(leaves, 40, 56)) << "the overlay's N Count line";
+    EXPECT_EQ(textMask(standard, 0, 40), textMask(leaves, 0, 40)) << "the radii lines stay";
+}
+
+TEST_F(KnotRenderE2E, TextureIsReadFromTheWorkingDirectoryByDefault)
+{
+    fs::copy_file(texture, dir / "grid4096x512.png");
+    const Picture textured = render({"--texture"});
+    EXPECT_GT(countColourful(textured), 20000);
+}
+
+TEST_F(KnotRenderE2E, CameraOptionsMoveTheCamera)
+{
+    const Picture standard = render({}, "standard.png");
+    const Picture far = render({"--distance", "15"}, "far.png");
+    EXPECT_LT(countLit(far), countLit(standard) / 4) << "the scene shrinks with distance";
+    EXPECT_GT(countLit(far), 1000);
+
+    const Picture turned = render({"--yaw", "90"}, "yaw.png");
+    const Picture tilted = render({"--pitch=-60"}, "pitch.png");
+    EXPECT_GT(differing(standard, turned), 20000);
+    EXPECT_GT(differing(standard, tilted), 20000);
+    EXPECT_GT(differing(turned, tilted), 20000) << "yaw and pitch turn about different axes";
+
+    const Picture fullTurn = render({"--yaw", "360", "--pitch", "-360"}, "full-turn.png");
+    EXPECT_LT(differing(standard, fullTurn), 200) << "a full turn comes back";
+}
+
+TEST_F(KnotRenderE2E, SizeSetsTheImageAndTheOverlayFollowsIt)
+{
+    const Picture wide = render({"--size", "640x360"});
+    ASSERT_EQ(wide.width, 640);
+    ASSERT_EQ(wide.height, 360);
+    EXPECT_GT(textPixels(textMask(wide, 0, 110)), 1000) << "overlay anchored to the top edge";
+    EXPECT_GT(whiteInRows(wide, 345, 360), 100) << "key hint anchored to the bottom edge";
+    EXPECT_EQ(textPixels(textMask(wide, 250, 340)), 0) << "nothing written above the hint";
+    EXPECT_GT(countPixels(wide.rgba, shade::redLow, shade::redHigh), 20);
+    // the projection follows the aspect: the round torus stays round, as wide as it is high
+    int top = wide.height, bottom = -1, right = -1;
+    for (int row = 0; row < 345; ++row)
+        for (int x = 170; x < wide.width; ++x)
+            if (pixelAt(wide.rgba, wide.width, x, row).r > 20) {
+                top = std::min(top, row);
+                bottom = std::max(bottom, row);
+                right = std::max(right, x);
+            }
+    const double halfWidth = right - wide.width / 2.0;
+    const double halfHeight = (bottom - top) / 2.0;
+    EXPECT_NEAR(halfWidth / halfHeight, 1.0, 0.1) << "half width " << halfWidth << ", half height " << halfHeight;
+
+    const Picture tiny = render({"--size=1x1"}, "tiny.png");
+    EXPECT_EQ(tiny.width, 1);
+    EXPECT_EQ(tiny.height, 1);
+}
+
+// Records which top-level windows are mapped and unmapped while it lives.
+class MapWatcher {
+public:
+    MapWatcher() : display(XOpenDisplay(nullptr))
+    {
+        if (display == nullptr)
+            return;
+        XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+        XSync(display, False);
+    }
+    ~MapWatcher()
+    {
+        if (display != nullptr)
+            XCloseDisplay(display);
+    }
+    MapWatcher(const MapWatcher&) = delete;
+    MapWatcher& operator=(const MapWatcher&) = delete;
+
+    void poll()
+    {
+        using Clock = std::chrono::steady_clock;
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == CreateNotify)
+                ++created;
+            else if (event.type == MapNotify)
+                mappedAt.emplace_back(event.xmap.window, Clock::now());
+            else if (event.type == UnmapNotify && !event.xunmap.send_event)
+                unmappedAt.emplace_back(event.xunmap.window, Clock::now());
+        }
+    }
+
+    Display* display;
+    int created = 0;
+    std::vector<std::pair<Window, std::chrono::steady_clock::time_point>> mappedAt, unmappedAt;
+};
+
+TEST_F(KnotRenderE2E, NeverShowsAWindowWhileItRenders)
+{
+    MapWatcher watcher;
+    ASSERT_NE(watcher.display, nullptr);
+    // big enough to keep it busy for a while after its window is withdrawn
+    Render run({"--size", "4000x4000", "--texture-file", texture, "-o", (dir / "big.png").string()}, dir, logs);
+
+    const auto start = std::chrono::steady_clock::now();
+    while (run.running() && watcher.unmappedAt.empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+        watcher.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(run.running()) << "finished before it could be watched: " << run.err();
+    const std::string hidden = runCommand("xdotool search --name '^knot-render$' 2>/dev/null");
+    const std::string visible = runCommand("xdotool search --onlyvisible --name '^knot-render$' 2>/dev/null");
+    const bool stillRunning = run.running();
+    EXPECT_NE(hidden, "") << "its window exists";
+    EXPECT_EQ(visible, "") << "but is not viewable";
+    EXPECT_TRUE(stillRunning) << "the searches ran while it rendered";
+
+    while (run.running()) {
+        watcher.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    watcher.poll();
+    EXPECT_EQ(run.wait(), 0) << run.err();
+    EXPECT_GE(watcher.created, 1);
+    // freeglut maps a window inside glutCreateWindow; it is withdrawn at once,
+    // before anything is drawn, and never mapped again
+    ASSERT_EQ(watcher.mappedAt.size(), 1u);
+    ASSERT_FALSE(watcher.unmappedAt.empty());
+    EXPECT_EQ(watcher.unmappedAt.front().first, watcher.mappedAt.front().first);
+    EXPECT_LT(watcher.unmappedAt.front().second - watcher.mappedAt.front().second, std::chrono::milliseconds(500));
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// The command line of knot-render, GNU style: `--opt value` or `--opt=value`,
+// `-o FILE` or `-oFILE`. Parsing touches neither GL nor the scene, so a bad
+// command line fails before any window or file is made.
+#pragma once
+
+#include <string>
+
+enum class DrawMode { Fill = 0, Line = 1, Point = 2 };  // the viewer's drawMode numbers
+
+struct RenderOptions {
+    std::string outputFile;                          // required
+    int width = 800;                                 // at least 1; the GL's own limit is checked later
+    int height = 800;
+    int leafCount = 3;                               // 2..10, as key N steps it in the viewer
+    bool showPath = false;
+    bool showTexture = false;                        // also set by --texture-file
+    std::string textureFile = "grid4096x512.png";    // relative to the working directory
+    bool showTorus = true;
+    DrawMode drawMode = DrawMode::Fill;
+    float yaw = 0.0f;                                // degrees about the vertical axis (cameraAngleY)
+    float pitch = 0.0f;                              // degrees about the horizontal axis (cameraAngleX)
+    float distance = 5.0f;                           // any finite value, as a right drag allows
+};
+
+struct CommandLine {
+    enum class Action { Render, Help, Version, Error };
+    Action action = Action::Render;
+    RenderOptions options;
+    std::string error;  // one sentence, without the program prefix, when action is Error
+};
+
+// Reads argv[1..argc-1] in order; the first problem found decides the error.
+CommandLine parseCommandLine(int argc, const char* const* argv);
+
+const char* helpText();
+const char* versionText();

@@ -1,0 +1,132 @@
+// knot-render: draws the viewer's scene, with the viewer's own frame code, into
+// an offscreen framebuffer and writes it as a PNG file. See helpText().
+#include "HiddenWindow.h"
+#include "OffscreenTarget.h"
+#include "Options.h"
+
+#include "FrameLoop.h"
+#include "Input.h"
+#include "Png.h"
+#include "Scene.h"
+#include "Texture.h"
+#include "ViewerState.h"
+
+#include <iostream>
+#include <streambuf>
+#include <string>
+
+namespace {
+
+constexpr int usageFailure = 2;
+constexpr int renderFailure = 1;
+
+int fail(const std::string& message, int status)
+{
+    std::cerr << "knot-render: " << message << std::endl;
+    return status;
+}
+
+// Swallows what is written to std::cout while it lives: loadTexture prints the
+// image's report, and the tool prints nothing on success.
+class QuietStdout {
+public:
+    QuietStdout() : saved(std::cout.rdbuf(&sink)) {}
+    ~QuietStdout() { std::cout.rdbuf(saved); }
+    QuietStdout(const QuietStdout&) = delete;
+    QuietStdout& operator=(const QuietStdout&) = delete;
+
+private:
+    struct Sink : std::streambuf {
+        int overflow(int c) override { return traits_type::not_eof(c); }
+    };
+    Sink sink;
+    std::streambuf* saved;
+};
+
+// loadTexture drops the reason when it fails, so the file is read once more for it.
+std::string whyTextureFailed(const std::string& fileName)
+{
+    Png image;
+    if (!image.read(fileName.c_str()))
+        return image.getMessage();
+    return "its pixel format is not supported";
+}
+
+void applyOptions(const RenderOptions& options)
+{
+    viewerState.windowWidth = options.width;
+    viewerState.windowHeight = options.height;
+    viewerState.cameraAngleX = options.pitch;
+    viewerState.cameraAngleY = options.yaw;
+    viewerState.cameraDistance = options.distance;
+    viewerState.showPath = options.showPath;
+    viewerState.showTexture = options.showTexture;
+    viewerState.showTorus = options.showTorus;
+    viewerState.leafCount = options.leafCount;
+    knot.setLeafCount(options.leafCount);
+    viewerState.drawMode = static_cast<int>(options.drawMode);
+}
+
+int render(const RenderOptions& options)
+{
+    HiddenWindow window;
+    std::string error;
+    if (!window.open(error))
+        return fail(error, renderFailure);
+
+    if (!framebufferObjectsSupported())
+        return fail("this GL has no framebuffer objects (needs GL 3.0 or GL_ARB_framebuffer_object)", renderFailure);
+    if (const int limit = maxTargetSide(); options.width > limit || options.height > limit)
+        return fail("--size: " + std::to_string(options.width) + "x" + std::to_string(options.height) +
+                        " is beyond this GL's limit of " + std::to_string(limit) + " pixels a side",
+                    usageFailure);
+
+    OffscreenTarget target;
+    if (!target.create(options.width, options.height, error))
+        return fail(error, renderFailure);
+
+    initGl();
+    applyOptions(options);
+    applyDrawMode(viewerState.drawMode);
+    if (options.showTexture) {
+        {
+            QuietStdout quiet;
+            viewerState.textureId = loadTexture(options.textureFile.c_str(), true);
+        }
+        if (viewerState.textureId == 0)
+            return fail("cannot load the texture '" + options.textureFile + "': " + whyTextureFailed(options.textureFile),
+                        renderFailure);
+    }
+
+    setPerspective();
+    drawScene();
+    const std::vector<unsigned char> pixels = target.readPixels();
+    // a frame that raised a GL error may be missing parts, so it is not written
+    if (const std::string glError = takeGlErrors(); !glError.empty())
+        return fail("drawing the scene failed (" + glError + ")", renderFailure);
+
+    Png image;
+    if (!image.save(options.outputFile.c_str(), options.width, options.height, 4, pixels.data()))
+        return fail("cannot write '" + options.outputFile + "': " + image.getMessage(), renderFailure);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const CommandLine command = parseCommandLine(argc, argv);
+    switch (command.action) {
+    case CommandLine::Action::Help:
+        std::cout << helpText();
+        return 0;
+    case CommandLine::Action::Version:
+        std::cout << versionText();
+        return 0;
+    case CommandLine::Action::Error:
+        return fail(command.error, usageFailure);
+    case CommandLine::Action::Render:
+        break;
+    }
+    return render(command.options);
+}
