@@ -201,6 +201,8 @@ const NumberCase numberCases[] = {
     {"-2147483649", NumberError::None, -2147483648.0f, NumberError::OutOfRange, 0},
 };
 
+void PrintTo(const NumberCase& c, std::ostream* out) { *out << "'" << c.text << "'"; }
+
 class StrictNumbers : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(StrictNumbers, WholeTextFiniteAndInRange)
@@ -317,6 +319,16 @@ const UsageError usageErrors[] = {
     {{"-o", "a", "--", "--sides"}, "unexpected argument '--sides'"},
 };
 
+std::string joined(const std::vector<std::string_view>& args)
+{
+    std::string text;
+    for (std::string_view arg : args)
+        text += (text.empty() ? "'" : " '") + std::string(arg) + "'";
+    return text;
+}
+
+void PrintTo(const UsageError& c, std::ostream* out) { *out << joined(c.args); }
+
 class CommandLineErrors : public ::testing::TestWithParam<UsageError> {};
 
 TEST_P(CommandLineErrors, OneMessageForTheFirstFault)
@@ -367,6 +379,8 @@ const AdjustmentCase adjustmentCases[] = {
       "--sides -4 is below the minimum; using 2"}},
     {{"--shape", "torus", "--sectors", "3", "--sides", "2"}, {}},
 };
+
+void PrintTo(const AdjustmentCase& c, std::ostream* out) { *out << joined(c.args); }
 
 class Adjustments : public ::testing::TestWithParam<AdjustmentCase> {};
 
@@ -455,6 +469,8 @@ Reference referenceFor(const Options& o)
                             i(o.leafCount, 3), i(o.sectorCount, 90), i(o.sideCount, 18), o.smooth.value_or(false),
                             o.upAxis.value_or(3), o.tubeMode.value_or(0)));
 }
+
+void PrintTo(const ShapeCase& c, std::ostream* out) { *out << c.name; }
 
 class Encoders : public ::testing::TestWithParam<ShapeCase> {
 protected:

@@ -79,7 +79,7 @@ std::string sizeError(const Options& options)
     const std::int64_t sectors = std::max(valueOr(options.sectorCount, 90), knot ? knotMinSectors : torusMinSectors);
     const std::int64_t sides = std::max(valueOr(options.sideCount, 18), minSides);
     // six indices a quad is the largest count of either build
-    if (6 * sectors * sides <= std::numeric_limits<std::uint32_t>::max())
+    if (sectors * sides <= std::numeric_limits<std::uint32_t>::max() / 6)
         return {};
     return std::to_string(sectors) + " sectors by " + std::to_string(sides) +
            " sides is too large a mesh for 32-bit vertex numbers";

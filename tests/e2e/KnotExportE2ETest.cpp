@@ -1,0 +1,643 @@
+// knot-export as a user runs it: bad command lines and failing writes leave
+// every file as it was, the formats agree with each other bit for bit, and
+// readers written elsewhere (assimp, admesh) open the files and find the mesh.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string exportProgram = KNOT_BUILD_DIR "/knot-export";
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    ASSERT_TRUE(out.good()) << path;
+}
+
+std::vector<std::string> listDirectory(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct RunSettings {
+    mode_t umask = 022;
+    std::string stdoutPath;  // empty: captured
+    bool asNobody = false;   // root ignores permissions, so a denied write needs another user
+    rlim_t fileSizeLimit = RLIM_INFINITY;
+};
+
+RunSettings asNobody()
+{
+    RunSettings settings;
+    settings.asNobody = true;
+    return settings;
+}
+
+RunSettings fileSizeLimit(rlim_t bytes)
+{
+    RunSettings settings;
+    settings.fileSizeLimit = bytes;
+    return settings;
+}
+
+RunSettings stdoutTo(const std::string& path)
+{
+    RunSettings settings;
+    settings.stdoutPath = path;
+    return settings;
+}
+
+RunSettings withUmask(mode_t mask)
+{
+    RunSettings settings;
+    settings.umask = mask;
+    return settings;
+}
+
+struct RunResult {
+    int exitCode = -1;  // -1 when the process did not exit by itself
+    std::string out;
+    std::string err;
+};
+
+// Runs `program` (looked up in PATH when it has no slash) in `workDir`, without a shell.
+RunResult run(const std::string& program, const std::vector<std::string>& args, const fs::path& workDir,
+              const RunSettings& settings = {})
+{
+    char pattern[] = "/tmp/knot-export-e2e-run.XXXXXX";
+    const fs::path captureDir = mkdtemp(pattern);
+    const fs::path outPath = settings.stdoutPath.empty() ? captureDir / "out" : fs::path(settings.stdoutPath);
+    const fs::path errPath = captureDir / "err";
+
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0 ||
+            chdir(workDir.c_str()) != 0)
+            _exit(126);
+        umask(settings.umask);
+        if (settings.fileSizeLimit != RLIM_INFINITY) {
+            // ignored, so that write() fails with EFBIG instead of the signal ending the program
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{settings.fileSizeLimit, settings.fileSizeLimit};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(126);
+        }
+        if (settings.asNobody && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(126);
+        execvp(program.c_str(), argv.data());
+        _exit(127);
+    }
+    RunResult result;
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        result.exitCode = WEXITSTATUS(status);
+    if (settings.stdoutPath.empty())
+        result.out = readFile(outPath);
+    result.err = readFile(errPath);
+    std::error_code ignored;
+    fs::remove_all(captureDir, ignored);
+    return result;
+}
+
+std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+std::vector<std::uint32_t> bitsOf(const std::vector<float>& values)
+{
+    std::vector<std::uint32_t> bits;
+    for (float v : values)
+        bits.push_back(bitsOf(v));
+    return bits;
+}
+
+std::uint32_t little32(const std::string& bytes, std::size_t at)
+{
+    std::uint32_t value = 0;
+    for (int b = 3; b >= 0; --b)
+        value = (value << 8) | static_cast<unsigned char>(bytes.at(at + b));
+    return value;
+}
+
+float littleFloat(const std::string& bytes, std::size_t at) { return std::bit_cast<float>(little32(bytes, at)); }
+
+// The numbers that follow the first `label` in `text` on its line, up to the first other
+// word ("Volume :  1.77" gives 1.77; "facets :  46   0" gives 46 and 0).
+std::vector<double> numbersAfter(const std::string& text, const std::string& label)
+{
+    std::vector<double> numbers;
+    const std::size_t at = text.find(label);
+    if (at == std::string::npos)
+        return numbers;
+    const std::size_t from = at + label.size();
+    std::istringstream line(text.substr(from, text.find('\n', from) - from));
+    std::string word;
+    while (line >> word) {
+        if (word.starts_with(':'))
+            word.erase(0, 1);
+        if (word.empty())
+            continue;
+        double value = 0;
+        const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+        if (ec != std::errc() || ptr != word.data() + word.size())
+            break;
+        numbers.push_back(value);
+    }
+    return numbers;
+}
+
+// The first number after `label`, or -1 without one.
+double firstNumber(const std::string& text, const std::string& label)
+{
+    const std::vector<double> numbers = numbersAfter(text, label);
+    return numbers.empty() ? -1 : numbers.front();
+}
+
+// The arrays of a mesh file, as floats and 0-based vertex numbers.
+struct Mesh {
+    std::vector<float> v, vt, vn;
+    std::vector<std::uint32_t> faces;
+};
+
+Mesh parseObj(const std::string& text)
+{
+    Mesh mesh;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string tag, word;
+        fields >> tag;
+        if (tag == "v" || tag == "vt" || tag == "vn") {
+            std::vector<float>& target = tag == "v" ? mesh.v : tag == "vt" ? mesh.vt : mesh.vn;
+            while (fields >> word) {
+                float value = 0;
+                const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+                EXPECT_TRUE(ec == std::errc() && ptr == word.data() + word.size()) << line;
+                target.push_back(value);
+            }
+        } else if (tag == "f") {
+            while (fields >> word) {
+                unsigned a = 0, b = 0, c = 0;
+                EXPECT_EQ(std::sscanf(word.c_str(), "%u/%u/%u", &a, &b, &c), 3) << line;
+                EXPECT_TRUE(a == b && b == c) << "one number for position, texture and normal: " << line;
+                mesh.faces.push_back(a - 1);
+            }
+        }
+    }
+    return mesh;
+}
+
+// Binary PLY with the vertex layout x y z nx ny nz s t and triangle lists.
+Mesh parseBinaryPly(const std::string& bytes)
+{
+    Mesh mesh;
+    const std::size_t headerEnd = bytes.find("end_header\n") + 11;
+    const std::string header = bytes.substr(0, headerEnd);
+    const auto vertices = static_cast<std::size_t>(std::max(0.0, firstNumber(header, "element vertex ")));
+    const auto faces = static_cast<std::size_t>(std::max(0.0, firstNumber(header, "element face ")));
+    std::size_t at = headerEnd;
+    for (std::size_t k = 0; k < vertices; ++k, at += 32)
+        for (int c = 0; c < 8; ++c)
+            (c < 3 ? mesh.v : c < 6 ? mesh.vn : mesh.vt).push_back(littleFloat(bytes, at + 4 * c));
+    for (std::size_t f = 0; f < faces; ++f, at += 13)
+        for (int c = 0; c < 3; ++c)
+            mesh.faces.push_back(little32(bytes, at + 1 + 4 * c));
+    EXPECT_EQ(at, bytes.size()) << "the records fill the file exactly";
+    return mesh;
+}
+
+// Every test gets its own directory, open to other users, removed afterwards.
+class KnotExport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "knot-export-e2e.XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+
+    RunResult exportWith(const std::vector<std::string>& args, const RunSettings& settings = {}) const
+    {
+        return run(exportProgram, args, dir, settings);
+    }
+    // The file the arguments write, which must succeed without a word on stderr.
+    std::string exported(std::vector<std::string> args, const std::string& name)
+    {
+        args.insert(args.end(), {"-o", path(name)});
+        const RunResult r = exportWith(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        return readFile(path(name));
+    }
+
+    fs::path dir;
+};
+
+// ---------------------------------------------------------------------------
+// Bad command lines: exit 2, one line, and the existing file stays as it was.
+
+struct UsageCase {
+    std::vector<std::string> args;  // "OUT" stands for the existing target
+    std::string message;
+};
+
+const UsageCase usageCases[] = {
+    {{"--colour", "red", "-o", "OUT"}, "unknown option '--colour'"},
+    {{"-o", "OUT", "--sides"}, "option '--sides' needs a value"},
+    {{"--flat=1", "-o", "OUT"}, "option '--flat' takes no value"},
+    {{"--sides", "3x", "-o", "OUT"}, "--sides '3x' is not an integer"},
+    {{"--sides", "", "-o", "OUT"}, "--sides '' is not an integer"},
+    {{"--leaves", " 3", "-o", "OUT"}, "--leaves ' 3' is not an integer"},
+    {{"--major", "1.5x", "-o", "OUT"}, "--major '1.5x' is not a number"},
+    {{"--minor=nan", "-o", "OUT"}, "--minor 'nan' is not a finite number"},
+    {{"--tube", "-inf", "-o", "OUT"}, "--tube '-inf' is not a finite number"},
+    {{"--sectors", "4294967296", "-o", "OUT"}, "--sectors '4294967296' is out of range"},
+    {{"--format", "3mf", "-o", "OUT"}, "unknown format '3mf' (obj, ply, ply-ascii or stl)"},
+    {{"--shape", "sphere", "-o", "OUT"}, "unknown shape 'sphere' (knot or torus)"},
+    {{"--up=Z", "-o", "OUT"}, "unknown axis 'Z' (x, y or z)"},
+    {{"--tube-mode", "frenet", "-o", "OUT"}, "unknown tube mode 'frenet' (project or transform)"},
+    {{"--leaves", "4", "--shape", "torus", "-o", "OUT"}, "option '--leaves' does not apply to the torus"},
+    {{"--shape", "knot"}, "no output file: give -o FILE, or -o - for standard output"},
+    {{"-o", "OUT", "extra"}, "unexpected argument 'extra'"},
+    {{"--sectors", "100000", "--sides", "100000", "-o", "OUT"},
+     "100000 sectors by 100000 sides is too large a mesh for 32-bit vertex numbers"},
+};
+
+std::string joined(const std::vector<std::string>& args)
+{
+    std::string text;
+    for (const std::string& arg : args)
+        text += (text.empty() ? "'" : " '") + arg + "'";
+    return text;
+}
+
+void PrintTo(const UsageCase& c, std::ostream* out) { *out << joined(c.args); }
+
+class KnotExportUsage : public KnotExport, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(KnotExportUsage, ExitTwoOneLineAndNothingWritten)
+{
+    writeFile(path("target.obj"), "old contents");
+    std::vector<std::string> args = GetParam().args;
+    std::replace(args.begin(), args.end(), std::string("OUT"), path("target.obj"));
+    const RunResult r = exportWith(args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "knot-export: " + GetParam().message + "\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(listDirectory(dir), std::vector<std::string>{"target.obj"});
+    EXPECT_EQ(readFile(path("target.obj")), "old contents");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KnotExportUsage, ::testing::ValuesIn(usageCases));
+
+TEST_F(KnotExport, AdjustedValuesAreWarnedAboutAndUsed)
+{
+    const RunResult r = exportWith({"--sides", "1", "--sectors=5", "--tube", "0", "-o", path("thin.obj")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err,
+              "knot-export: warning: --tube 0 is not positive; using 0.2\n"
+              "knot-export: warning: --sectors 5 is below the minimum; using 18\n"
+              "knot-export: warning: --sides 1 is below the minimum; using 2\n");
+    const Mesh mesh = parseObj(readFile(path("thin.obj")));
+    EXPECT_EQ(mesh.v.size(), 3u * 4 * 18 * 2) << "a flat tube of 18 sectors and 2 sides";
+    EXPECT_EQ(mesh.faces.size(), 3u * 2 * 18 * 2);
+}
+
+TEST_F(KnotExport, HelpAndVersion)
+{
+    const RunResult help = exportWith({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_TRUE(help.out.starts_with("Usage: knot-export [OPTION]... -o FILE\n")) << help.out;
+    EXPECT_NE(help.out.find("- writes to standard output"), std::string::npos);
+
+    // the project's version, from `project(NAME VERSION x.y.z ...)`
+    const std::string cmake = readFile(KNOT_SOURCE_DIR "/CMakeLists.txt");
+    const std::size_t at = cmake.find(" VERSION ", cmake.find("project("));
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t from = at + 9;
+    const std::string version = cmake.substr(from, cmake.find_first_of(" )", from) - from);
+    const RunResult r = exportWith({"--version"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "knot-export " + version + "\n");
+    EXPECT_EQ(listDirectory(dir), std::vector<std::string>{});
+}
+
+// ---------------------------------------------------------------------------
+// Failing writes: exit 1 with the reason; the old file and the directory are as before.
+
+struct WriteFailure {
+    const char* name;
+    std::string target;  // relative to the test directory
+    RunSettings settings;
+    std::string reason;
+};
+
+const WriteFailure writeFailures[] = {
+    {"MissingDirectory", "missing/knot.obj", {}, "No such file or directory"},
+    {"TargetIsADirectory", "existing", {}, "Is a directory"},
+    {"NoPermission", "existing/knot.obj", asNobody(), "Permission denied"},
+    // a file size limit stops write() short as a full disk would
+    {"WriteStopsShort", "existing/knot.obj", fileSizeLimit(64 * 1024), "File too large"},
+};
+
+void PrintTo(const WriteFailure& c, std::ostream* out) { *out << c.name; }
+
+class KnotExportWriteFailures : public KnotExport, public ::testing::WithParamInterface<WriteFailure> {};
+
+TEST_P(KnotExportWriteFailures, ExitOneAndTheOldFileStays)
+{
+    fs::create_directory(path("existing"));
+    fs::permissions(path("existing"), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                          fs::perms::others_read | fs::perms::others_exec);
+    writeFile(path("existing/knot.obj"), "old contents");
+    const RunResult r = exportWith({"-o", GetParam().target}, GetParam().settings);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "knot-export: cannot write '" + GetParam().target + "': " + GetParam().reason + "\n");
+    EXPECT_EQ(listDirectory(dir), std::vector<std::string>{"existing"});
+    EXPECT_EQ(listDirectory(path("existing")), std::vector<std::string>{"knot.obj"});
+    EXPECT_EQ(readFile(path("existing/knot.obj")), "old contents");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KnotExportWriteFailures, ::testing::ValuesIn(writeFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KnotExport, FullStandardOutputIsAnError)
+{
+    for (const char* format : {"obj", "stl"}) {
+        const RunResult r = exportWith({"--format", format, "-o", "-"}, stdoutTo("/dev/full"));
+        EXPECT_EQ(r.exitCode, 1) << format;
+        EXPECT_EQ(r.err, "knot-export: cannot write to standard output: No space left on device\n");
+    }
+    const RunResult help = exportWith({"--help"}, stdoutTo("/dev/full"));
+    EXPECT_EQ(help.exitCode, 1);
+    EXPECT_EQ(help.err, "knot-export: cannot write to standard output: No space left on device\n");
+}
+
+TEST_F(KnotExport, FileModesFollowTheUmaskOrTheReplacedFile)
+{
+    const std::pair<mode_t, fs::perms> cases[] = {
+        {022, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read},
+        {077, fs::perms::owner_read | fs::perms::owner_write},
+    };
+    for (const auto& [mask, expected] : cases) {
+        const std::string name = "new" + std::to_string(mask) + ".stl";
+        const RunResult r = exportWith({"-o", name}, withUmask(mask));
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(fs::status(path(name)).permissions(), expected) << "umask " << mask;
+    }
+    writeFile(path("shared.obj"), "old");
+    const fs::perms groupWritable = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                    fs::perms::group_write;
+    fs::permissions(path("shared.obj"), groupWritable);
+    ASSERT_EQ(exportWith({"-o", "shared.obj"}, withUmask(077)).exitCode, 0);
+    EXPECT_EQ(fs::status(path("shared.obj")).permissions(), groupWritable);
+    EXPECT_NE(readFile(path("shared.obj")), "old");
+}
+
+// ---------------------------------------------------------------------------
+// The files: each format holds the same mesh, bit for bit.
+
+TEST_F(KnotExport, ObjAndPlyHoldTheViewersKnotBitForBit)
+{
+    const Mesh obj = parseObj(exported({}, "knot.obj"));
+    const Mesh ply = parseBinaryPly(exported({}, "knot.ply"));
+    // the viewer's knot: 90 sectors by 18 sides, flat, four vertices a quad
+    EXPECT_EQ(obj.v.size(), 3u * 6480);
+    EXPECT_EQ(obj.vt.size(), 2u * 6480);
+    EXPECT_EQ(obj.vn.size(), 3u * 6480);
+    EXPECT_EQ(obj.faces.size(), 3u * 3240);
+    EXPECT_EQ(bitsOf(obj.v), bitsOf(ply.v));
+    EXPECT_EQ(bitsOf(obj.vt), bitsOf(ply.vt));
+    EXPECT_EQ(bitsOf(obj.vn), bitsOf(ply.vn));
+    EXPECT_EQ(obj.faces, ply.faces);
+}
+
+TEST_F(KnotExport, PlyHeaderAndSize)
+{
+    const std::string ply = exported({"--shape", "torus", "--sectors", "12", "--sides", "5"}, "torus.ply");
+    const std::string header =
+        "ply\nformat binary_little_endian 1.0\n"
+        "comment knot-export torus major=1 minor=0.5 sectors=12 sides=5 smooth up=z\n"
+        "element vertex 78\n"  // (12 + 1) * (5 + 1)
+        "property float x\nproperty float y\nproperty float z\n"
+        "property float nx\nproperty float ny\nproperty float nz\n"
+        "property float s\nproperty float t\n"
+        "element face 120\n"
+        "property list uchar uint vertex_indices\nend_header\n";
+    ASSERT_EQ(ply.substr(0, header.size()), header);
+    EXPECT_EQ(ply.size(), header.size() + 78 * 32 + 120 * 13);
+
+    const std::string ascii = exported({"--shape", "torus", "--sectors", "12", "--sides", "5", "--format",
+                                        "ply-ascii"}, "torus.txt");
+    ASSERT_TRUE(ascii.starts_with("ply\nformat ascii 1.0\n"));
+    const std::string body = ascii.substr(ascii.find("end_header\n") + 11);
+    EXPECT_EQ(std::count(body.begin(), body.end(), '\n'), 78 + 120);
+}
+
+TEST_F(KnotExport, StlHasOneFacetPerTriangleWithThePlysCorners)
+{
+    const std::vector<std::string> knot = {"--smooth", "--up", "y"};
+    const std::string stl = exported(knot, "knot.stl");
+    const Mesh ply = parseBinaryPly(exported(knot, "knot.ply"));
+    const std::size_t triangles = ply.faces.size() / 3;
+    ASSERT_EQ(triangles, 3240u);
+    ASSERT_EQ(stl.size(), 84 + 50 * triangles);
+    EXPECT_EQ(little32(stl, 80), triangles);
+    EXPECT_FALSE(stl.starts_with("solid"));
+    for (std::size_t f = 0; f < triangles; ++f)
+        for (int corner = 0; corner < 3; ++corner)
+            for (int c = 0; c < 3; ++c)
+                ASSERT_EQ(bitsOf(littleFloat(stl, 84 + 50 * f + 12 + 12 * corner + 4 * c)),
+                          bitsOf(ply.v[3 * ply.faces[3 * f + corner] + c]))
+                    << "triangle " << f;
+}
+
+TEST_F(KnotExport, StandardOutputGetsTheFilesBytes)
+{
+    for (const char* format : {"obj", "ply", "stl"}) {
+        const std::string file = exported({"--format", format}, std::string("file.") + format);
+        const RunResult r = exportWith({"--format", format, "-o", "-"});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_TRUE(r.out == file) << format;
+    }
+}
+
+TEST_F(KnotExport, ExtensionChoosesTheFormatAndReplacesTheOldFile)
+{
+    writeFile(path("knot.STL"), "old contents");
+    const std::string stl = exported({}, "knot.STL");
+    EXPECT_EQ(stl.size(), 84u + 50u * 3240u);
+    EXPECT_EQ(listDirectory(dir), std::vector<std::string>{"knot.STL"});
+}
+
+// ---------------------------------------------------------------------------
+// Readers from elsewhere.
+
+// Runs a Debian tool that the tests need; a missing one fails the test by name.
+RunResult runTool(const std::string& tool, const std::string& package, const std::vector<std::string>& args,
+                  const fs::path& dir)
+{
+    const RunResult r = run(tool, args, dir);
+    EXPECT_NE(r.exitCode, 127) << tool << " is not installed (Debian package " << package << ")";
+    return r;
+}
+
+
+// assimp joins vertices that agree in everything, so vertex counts are checked on
+// meshes without such twins (a flat torus has them: its top and bottom bands are
+// level, so neighbouring quads share corners and normal) and never on STL.
+struct AssimpCase {
+    std::vector<std::string> args;
+    const char* file;
+    long vertices;  // -1: not checked
+    long faces;
+};
+
+const AssimpCase assimpCases[] = {
+    {{}, "knot.obj", 6480, 3240},
+    {{}, "knot.ply", 6480, 3240},
+    {{"--format", "ply-ascii"}, "knot-ascii.ply", 6480, 3240},
+    {{}, "knot.stl", -1, 3240},
+    {{"--smooth", "--leaves", "5", "--sides", "12"}, "smooth.obj", 91 * 13, 2 * 90 * 12},
+    {{"--smooth", "--leaves", "5", "--sides", "12"}, "smooth.ply", 91 * 13, 2 * 90 * 12},
+    {{"--shape", "torus"}, "torus.obj", 1729, 3240},
+    {{"--shape", "torus", "--up", "x"}, "torus.ply", 1729, 3240},
+    {{"--shape", "torus"}, "torus.stl", -1, 3240},
+};
+
+void PrintTo(const AssimpCase& c, std::ostream* out) { *out << c.file << " from " << joined(c.args); }
+
+class KnotExportAssimp : public KnotExport, public ::testing::WithParamInterface<AssimpCase> {};
+
+TEST_P(KnotExportAssimp, ReadsTheMeshWithItsCounts)
+{
+    exported(GetParam().args, GetParam().file);
+    const RunResult r = runTool("assimp", "assimp-utils", {"info", path(GetParam().file)}, dir);
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(firstNumber(r.out, "\nMeshes:"), 1) << r.out;
+    EXPECT_EQ(firstNumber(r.out, "\nFaces:"), GetParam().faces) << r.out;
+    if (GetParam().vertices >= 0) {
+        EXPECT_EQ(firstNumber(r.out, "\nVertices:"), GetParam().vertices) << r.out;
+    }
+    EXPECT_NE(r.out.find("Primitive Types:    triangles"), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, KnotExportAssimp, ::testing::ValuesIn(assimpCases));
+
+// admesh matches facet edges by exact coordinates first, then within a tolerance.
+// The tube's seams repeat their vertices (the closing side point is computed at
+// 2 pi, not copied), so some seam edges differ by rounding and only the nearby
+// check joins them; after it the surface must be closed, one part, every normal
+// and winding as written.
+struct AdmeshCase {
+    const char* name;
+    std::vector<std::string> args;
+    double volume;  // expected, within 5 %
+};
+
+const AdmeshCase admeshCases[] = {
+    // the tube's 18-gon of radius 0.2 (area 0.12313) swept along the path (length 14.413)
+    {"ViewerKnot", {}, 0.12313 * 14.413},
+    {"SmoothKnotUpX", {"--smooth", "--up", "x"}, 0.12313 * 14.413},
+    // 2 pi^2 R r^2, a little less for the polygons
+    {"ViewerTorus", {"--shape", "torus"}, 2 * 9.8696 * 0.25},
+};
+
+void PrintTo(const AdmeshCase& c, std::ostream* out) { *out << c.name; }
+
+class KnotExportAdmesh : public KnotExport, public ::testing::WithParamInterface<AdmeshCase> {};
+
+TEST_P(KnotExportAdmesh, SurfaceClosesWithNormalsAsWritten)
+{
+    exported(GetParam().args, "mesh.stl");
+    const RunResult r = runTool("admesh", "admesh", {path("mesh.stl")}, dir);
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    const std::string& out = r.out;
+    EXPECT_NE(out.find("File type          : Binary STL file"), std::string::npos) << out;
+    // admesh's table: the original value, then the one after its repairs
+    const std::pair<const char*, std::vector<double>> rows[] = {
+        {"Number of facets", {3240, 3240}},
+        {"Facets with 3 disconnected edges", {0, 0}},
+        {"Number of parts", {1}},
+        {"Degenerate facets", {0}},
+        {"Facets removed", {0}},
+        {"Facets added", {0}},
+        {"Facets reversed", {0}},
+        {"Backwards edges", {0}},
+        {"Normals fixed", {0}},
+    };
+    for (const auto& [label, expected] : rows)
+        EXPECT_EQ(numbersAfter(out, label), expected) << label << "\n" << out;
+    // the seams' open edges, closed by the nearby check
+    for (const char* label : {"Facets with 1 disconnected edge", "Facets with 2 disconnected edges"}) {
+        const std::vector<double> counts = numbersAfter(out, label);
+        ASSERT_EQ(counts.size(), 2u) << label << "\n" << out;
+        EXPECT_EQ(counts[1], 0) << label << "\n" << out;
+    }
+    const std::vector<double> open = numbersAfter(out, "Total disconnected facets");
+    ASSERT_EQ(open.size(), 2u) << out;
+    EXPECT_EQ(open[1], 0) << out;
+    EXPECT_NEAR(firstNumber(out, "Volume"), GetParam().volume, 0.05 * GetParam().volume)
+        << "positive: normals outwards\n" << out;
+
+    const long openAtFirst = static_cast<long>(open[0]);
+    std::cout << GetParam().name << ": admesh's exact check finds " << openAtFirst
+              << " facets with an open edge, its nearby check closes them all\n";
+    RecordProperty("openFacetsBeforeNearbyCheck", std::to_string(openAtFirst));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, KnotExportAdmesh, ::testing::ValuesIn(admeshCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
