@@ -57,7 +57,7 @@ std::vector<std::string> listDirectory(const fs::path& dir)
 struct RunSettings {
     mode_t umask = 022;
     std::string stdoutPath;  // empty: captured
-    bool asNobody = false;   // root ignores permissions, so a denied write needs another user
+    bool asNobody = false;   // when run by root, who ignores permissions: as user nobody
     rlim_t fileSizeLimit = RLIM_INFINITY;
 };
 
@@ -125,7 +125,8 @@ RunResult run(const std::string& program, const std::vector<std::string>& args, 
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 _exit(126);
         }
-        if (settings.asNobody && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+        const bool dropToNobody = settings.asNobody && geteuid() == 0;
+        if (dropToNobody && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
             _exit(126);
         execvp(program.c_str(), argv.data());
         _exit(127);
@@ -381,12 +382,13 @@ struct WriteFailure {
     std::string target;  // relative to the test directory
     RunSettings settings;
     std::string reason;
+    bool readOnly = false;  // the directory "existing" without write permission
 };
 
 const WriteFailure writeFailures[] = {
     {"MissingDirectory", "missing/knot.obj", {}, "No such file or directory"},
     {"TargetIsADirectory", "existing", {}, "Is a directory"},
-    {"NoPermission", "existing/knot.obj", asNobody(), "Permission denied"},
+    {"NoPermission", "existing/knot.obj", asNobody(), "Permission denied", true},
     // a file size limit stops write() short as a full disk would
     {"WriteStopsShort", "existing/knot.obj", fileSizeLimit(64 * 1024), "File too large"},
 };
@@ -398,10 +400,12 @@ class KnotExportWriteFailures : public KnotExport, public ::testing::WithParamIn
 TEST_P(KnotExportWriteFailures, ExitOneAndTheOldFileStays)
 {
     fs::create_directory(path("existing"));
-    fs::permissions(path("existing"), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                          fs::perms::others_read | fs::perms::others_exec);
     writeFile(path("existing/knot.obj"), "old contents");
+    const fs::perms readable = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(path("existing"), GetParam().readOnly ? readable : readable | fs::perms::owner_write);
     const RunResult r = exportWith({"-o", GetParam().target}, GetParam().settings);
+    fs::permissions(path("existing"), fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "knot-export: cannot write '" + GetParam().target + "': " + GetParam().reason + "\n");
     EXPECT_EQ(listDirectory(dir), std::vector<std::string>{"existing"});

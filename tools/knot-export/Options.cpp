@@ -12,23 +12,23 @@ namespace {
 
 enum class Kind { Flag, Float, Int, Word };
 
-struct OptionSpec {
+struct KnownOption {
     std::string_view name;  // without the leading dashes
     Kind kind;
 };
 
-constexpr OptionSpec optionSpecs[] = {
-    {"help", Kind::Flag},     {"version", Kind::Flag},   {"smooth", Kind::Flag},    {"flat", Kind::Flag},
-    {"shape", Kind::Word},    {"format", Kind::Word},    {"up", Kind::Word},        {"tube-mode", Kind::Word},
-    {"output", Kind::Word},   {"major", Kind::Float},    {"minor", Kind::Float},    {"tube", Kind::Float},
-    {"leaves", Kind::Int},    {"sectors", Kind::Int},    {"sides", Kind::Int},
+constexpr KnownOption knownOptions[] = {
+    {"help", Kind::Flag},   {"version", Kind::Flag}, {"smooth", Kind::Flag}, {"flat", Kind::Flag},
+    {"shape", Kind::Word},  {"format", Kind::Word},  {"up", Kind::Word},     {"tube-mode", Kind::Word},
+    {"output", Kind::Word}, {"major", Kind::Float},  {"minor", Kind::Float}, {"tube", Kind::Float},
+    {"leaves", Kind::Int},  {"sectors", Kind::Int},  {"sides", Kind::Int},
 };
 
-const OptionSpec* findOption(std::string_view name)
+const KnownOption* findOption(std::string_view name)
 {
-    for (const OptionSpec& spec : optionSpecs)
-        if (spec.name == name)
-            return &spec;
+    for (const KnownOption& known : knownOptions)
+        if (known.name == name)
+            return &known;
     return nullptr;
 }
 
@@ -44,7 +44,6 @@ std::string numberMessage(std::string_view option, std::string_view text, Number
     }
 }
 
-// One word among a few, e.g. the axis.
 template <typename T, std::size_t N>
 bool pickWord(std::string_view text, const std::pair<std::string_view, T> (&words)[N], T& value)
 {
@@ -56,28 +55,29 @@ bool pickWord(std::string_view text, const std::pair<std::string_view, T> (&word
     return false;
 }
 
-constexpr std::pair<std::string_view, ShapeKind> shapeWords[] = {{"knot", ShapeKind::Knot}, {"torus", ShapeKind::Torus}};
+constexpr std::pair<std::string_view, ShapeKind> shapeWords[] = {
+    {"knot", ShapeKind::Knot}, {"torus", ShapeKind::Torus}};
 constexpr std::pair<std::string_view, Format> formatWords[] = {
     {"obj", Format::Obj}, {"ply", Format::Ply}, {"ply-ascii", Format::PlyAscii}, {"stl", Format::Stl}};
 constexpr std::pair<std::string_view, int> axisWords[] = {{"x", 1}, {"y", 2}, {"z", 3}};
 constexpr std::pair<std::string_view, int> modeWords[] = {{"project", 0}, {"transform", 1}};
 
 // Stores one option's value; returns the message for a bad one, empty when it is fine.
-std::string apply(const OptionSpec& spec, std::string_view value, Options& options)
+std::string apply(const KnownOption& known, std::string_view value, Options& options)
 {
-    const std::string_view name = spec.name;
-    if (spec.kind == Kind::Float) {
+    const std::string_view name = known.name;
+    if (known.kind == Kind::Float) {
         float number = 0.0f;
         if (const NumberError error = parseFloat(value, number); error != NumberError::None)
-            return numberMessage(name, value, error, spec.kind);
+            return numberMessage(name, value, error, known.kind);
         Given<float> given{number, std::string(value)};
         (name == "major" ? options.majorRadius : name == "minor" ? options.minorRadius : options.tubeRadius) = given;
         return {};
     }
-    if (spec.kind == Kind::Int) {
+    if (known.kind == Kind::Int) {
         int number = 0;
         if (const NumberError error = parseInt(value, number); error != NumberError::None)
-            return numberMessage(name, value, error, spec.kind);
+            return numberMessage(name, value, error, known.kind);
         Given<int> given{number, std::string(value)};
         (name == "leaves" ? options.leafCount : name == "sectors" ? options.sectorCount : options.sideCount) = given;
         return {};
@@ -171,7 +171,7 @@ ParseResult parseArguments(const std::vector<std::string_view>& args)
             continue;
         }
 
-        const OptionSpec* spec = nullptr;
+        const KnownOption* known = nullptr;
         std::string shown;  // the option as the messages name it
         std::optional<std::string_view> attached;
         if (arg.starts_with("--")) {
@@ -181,24 +181,24 @@ ParseResult parseArguments(const std::vector<std::string_view>& args)
             if (equals != std::string_view::npos)
                 attached = body.substr(equals + 1);
             shown = "--" + std::string(name);
-            spec = findOption(name);
+            known = findOption(name);
         } else if (arg[1] == 'o') {
-            spec = findOption("output");
+            known = findOption("output");
             shown = "-o";
             if (arg.size() > 2)
                 attached = arg.substr(2);
         }
-        if (spec == nullptr)
+        if (known == nullptr)
             return failure("unknown option " + quoted(arg.substr(0, arg.find('='))));
 
-        if (spec->kind == Kind::Flag) {
+        if (known->kind == Kind::Flag) {
             if (attached)
                 return failure("option " + quoted(shown) + " takes no value");
-            if (spec->name == "help" || spec->name == "version") {
-                result.action = spec->name == "help" ? Action::Help : Action::Version;
+            if (known->name == "help" || known->name == "version") {
+                result.action = known->name == "help" ? Action::Help : Action::Version;
                 return result;
             }
-            options.smooth = spec->name == "smooth";
+            options.smooth = known->name == "smooth";
             continue;
         }
         std::string_view value;
@@ -208,7 +208,7 @@ ParseResult parseArguments(const std::vector<std::string_view>& args)
             value = args[++i];
         else
             return failure("option " + quoted(shown) + " needs a value");
-        if (std::string message = apply(*spec, value, options); !message.empty())
+        if (std::string message = apply(*known, value, options); !message.empty())
             return failure(std::move(message));
     }
 
