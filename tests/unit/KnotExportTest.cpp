@@ -804,3 +804,19 @@ TEST_F(OutputFiles, HandlersAreGoneAfterTheCommit)
     sigaction(SIGTERM, nullptr, &after);
     EXPECT_EQ(after.sa_handler, before.sa_handler);
 }
+
+TEST(NonFiniteMesh, IsRefusedRatherThanWritten)
+{
+    // 42 leaves on 90 sectors fold a carried ring onto the chord in Project mode
+    const Exported folded = exportMesh(parse({"--leaves", "42", "-o", "-"}).options);
+    EXPECT_TRUE(folded.bytes.empty());
+    EXPECT_NE(folded.error.find("not finite"), std::string::npos) << folded.error;
+
+    // each ring placed on its own stays finite, as does the viewer's range
+    for (auto args : {std::initializer_list<std::string_view>{"--leaves", "42", "--tube-mode", "transform", "-o", "-"},
+                      std::initializer_list<std::string_view>{"--leaves", "10", "-o", "-"}}) {
+        const Exported e = exportMesh(parse(args).options);
+        EXPECT_TRUE(e.error.empty()) << e.error;
+        EXPECT_FALSE(e.bytes.empty());
+    }
+}

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -99,6 +100,21 @@ std::vector<std::string> adjustmentWarnings(const Options& options, const Parame
     return warnings;
 }
 
+// Far more leaves than the path has samples can fold a carried ring onto the
+// chord, which sends coordinates to infinity; such a file would be useless.
+template <class Shape>
+bool meshIsFinite(const Shape& shape)
+{
+    auto finite = [](const std::vector<float>& values) {
+        return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+    };
+    return finite(shape.getVertices()) && finite(shape.getNormals()) && finite(shape.getTexCoords());
+}
+
+const char* const nonFiniteMessage =
+    "the mesh has coordinates that are not finite numbers (too many leaves for the sectors; "
+    "try more --sectors, fewer --leaves or --tube-mode transform)";
+
 std::string describe(const Parameters& used)
 {
     const bool knot = used.shape == ShapeKind::Knot;
@@ -130,12 +146,20 @@ Exported exportMesh(const Options& options)
         used.tubeRadius = knot.getTubeRadius();
         used.leafCount = knot.getLeafCount();
         used.tubeMode = knot.getTubeMode();
+        if (!meshIsFinite(knot)) {
+            result.error = nonFiniteMessage;
+            return result;
+        }
         result.bytes = encode(knot, format, "knot-export " + describe(used));
     } else {
         const Torus torus(valueOr(options.majorRadius, 1.0f), valueOr(options.minorRadius, 0.5f),
                           valueOr(options.sectorCount, 90), valueOr(options.sideCount, 18),
                           options.smooth.value_or(true), upAxis);
         readCommon(torus, used);
+        if (!meshIsFinite(torus)) {
+            result.error = nonFiniteMessage;
+            return result;
+        }
         result.bytes = encode(torus, format, "knot-export " + describe(used));
     }
     result.warnings = adjustmentWarnings(options, used);

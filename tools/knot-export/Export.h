@@ -28,6 +28,7 @@ struct Exported {
     Parameters used;
     std::vector<std::string> warnings;  // without the program's prefix
     std::string bytes;
+    std::string error;  // set when the mesh is not fit to write; then bytes is empty
 };
 
 // Empty when the mesh fits 32-bit vertex numbers and counts (every format and the shapes

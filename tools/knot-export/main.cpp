@@ -55,6 +55,10 @@ int main(int argc, char** argv)
     }
     for (const std::string& warning : exported.warnings)
         printError("warning: " + warning);
+    if (!exported.error.empty()) {
+        printError(exported.error);
+        return runFailure;
+    }
 
     std::string error;
     if (!writeOutput(parsed.options.output, exported.bytes, error)) {

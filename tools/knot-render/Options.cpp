@@ -257,4 +257,4 @@ const char* helpText()
            "line, 1 when rendering or writing the image fails.\n";
 }
 
-const char* versionText() { return "knot-render 1.0.0\n"; }
+const char* versionText() { return "knot-render " KNOT_VERSION "\n"; }
