@@ -1,0 +1,155 @@
+// One frame of the viewer's default scene, and one in outline mode (key D
+// once), drawn by the viewer's own drawScene into an 800 x 800 offscreen
+// framebuffer and timed up to glFinish. Every repetition is one frame, so the
+// aggregates are statistics over single frames: median and 99th percentile.
+// Beside them, the frame's passes alone (knot, torus, overlay) after the same
+// clear, material and camera, to show which of them a frame's time goes to.
+#include "FrameLoop.h"
+#include "HiddenGl.h"
+#include "Input.h"
+#include "KnotPass.h"
+#include "Overlay.h"
+#include "Scene.h"
+#include "Texture.h"
+#include "ViewerState.h"
+
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const texturePath = KNOT_TEXTURE_PATH;
+constexpr int frameSize = 800;
+constexpr int framesPerScene = 600;
+
+using Clock = std::chrono::steady_clock;
+
+double percentile99(const std::vector<double>& samples)
+{
+    if (samples.empty())
+        return 0.0;
+    std::vector<double> sorted(samples);
+    std::sort(sorted.begin(), sorted.end());
+    // nearest rank: the smallest sample that 99 % of the samples do not exceed
+    const auto rank = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(sorted.size())));
+    return sorted[std::max<std::size_t>(rank, 1) - 1];
+}
+
+void timedFrame(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        drawScene();
+        glFinish();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+}
+
+void sceneFrame(benchmark::State& state, int drawMode)
+{
+    applyDrawMode(drawMode);
+    timedFrame(state);
+    applyDrawMode(0);
+}
+
+enum class Pass { knot, torus, overlay };
+
+// what drawScene does around the pass, untimed, then the pass alone up to glFinish
+void timedPass(benchmark::State& state, int drawMode, Pass pass)
+{
+    applyDrawMode(drawMode);
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glMaterialfv(GL_FRONT, GL_AMBIENT, colours::materialAmbient);
+        glMaterialfv(GL_FRONT, GL_DIFFUSE, colours::materialDiffuse);
+        glMaterialfv(GL_FRONT, GL_SPECULAR, colours::materialSpecular);
+        glMaterialf(GL_FRONT, GL_SHININESS, colours::materialShininess);
+        glPushMatrix();
+        glTranslatef(0, 0, -viewerState.cameraDistance);
+        glRotatef(viewerState.cameraAngleX, 1, 0, 0);
+        glRotatef(viewerState.cameraAngleY, 0, 1, 0);
+        glFinish();
+        const auto start = Clock::now();
+        switch (pass) {
+        case Pass::knot:
+            drawKnotPass();
+            break;
+        case Pass::torus:
+            glBindTexture(GL_TEXTURE_2D, 0);
+            glMaterialfv(GL_FRONT, GL_DIFFUSE, colours::torusDiffuse);
+            torus.drawSurface();
+            break;
+        case Pass::overlay:
+            drawOverlay();
+            break;
+        }
+        glFinish();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        glPopMatrix();
+    }
+    applyDrawMode(0);
+}
+
+void configure(benchmark::internal::Benchmark* benchmark, int frames = framesPerScene)
+{
+    benchmark->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(frames)
+        ->ComputeStatistics("p99", percentile99)
+        ->ReportAggregatesOnly(true);
+}
+
+// The first frames of each mode compile the driver's shaders; the viewer pays
+// that once, not per frame.
+void warmUp()
+{
+    for (const int mode : {0, 1, 2, 0}) {
+        applyDrawMode(mode);
+        for (int frame = 0; frame < 10; ++frame)
+            drawScene();
+        glFinish();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    openHiddenGl(frameSize, frameSize);
+    viewerState.windowWidth = frameSize;
+    viewerState.windowHeight = frameSize;
+    initGl();
+    setPerspective();
+    {
+        std::ofstream discard("/dev/null");
+        std::streambuf* console = std::cout.rdbuf(discard.rdbuf());
+        viewerState.textureId = loadTexture(texturePath, true);
+        std::cout.rdbuf(console);
+    }
+    warmUp();
+    benchmark::AddCustomContext("gl_renderer", glRendererName());
+    benchmark::AddCustomContext("gl_version", glVersionName());
+
+    for (const int mode : {0, 1}) {
+        const std::string scene = mode == 0 ? "frame/default" : "frame/drawMode1";
+        configure(benchmark::RegisterBenchmark(scene.c_str(), sceneFrame, mode));
+        configure(benchmark::RegisterBenchmark((scene + "/part/knot_pass").c_str(), timedPass, mode, Pass::knot), 200);
+        configure(benchmark::RegisterBenchmark((scene + "/part/torus").c_str(), timedPass, mode, Pass::torus), 200);
+        configure(benchmark::RegisterBenchmark((scene + "/part/overlay").c_str(), timedPass, mode, Pass::overlay), 200);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,200 @@
+// Build cost of the two shapes, from the viewer's size up to a hundred times
+// as many sectors and then ten times as many sides, as wall time and as
+// nanoseconds per output vertex: a build whose cost grows linearly keeps the
+// second figure flat across the sizes.
+//
+// Every iteration is a full rebuild the way a setter runs it, from released
+// storage: the arrays grow again from nothing each time.
+#include "Torus.h"
+#include "TrefoilKnot.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Size {
+    int sectors;
+    int sides;
+};
+constexpr Size sizes[] = {{90, 18}, {900, 18}, {9000, 18}, {9000, 180}};
+
+std::string sizeName(const Size& size) { return std::to_string(size.sectors) + "x" + std::to_string(size.sides); }
+
+template <typename Shape>
+void countVertices(benchmark::State& state, const Shape& shape)
+{
+    const double vertices = shape.getVertexCount();
+    state.counters["vertices"] = vertices;
+    // time over (vertices x iterations), scaled so that the figure reads in nanoseconds
+    state.counters["ns_per_vertex"] =
+        benchmark::Counter(vertices * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void knotBuild(benchmark::State& state, bool smooth, int mode, Size size)
+{
+    TrefoilKnot knot(1.0f, 0.5f, 0.2f, 3, size.sectors, size.sides, smooth, 3, mode);
+    for (auto _ : state) {
+        if (smooth)
+            knot.buildSmooth();
+        else
+            knot.buildFlat();
+        benchmark::DoNotOptimize(knot.getInterleavedVertices().data());
+        benchmark::ClobberMemory();
+    }
+    countVertices(state, knot);
+}
+
+void torusBuild(benchmark::State& state, bool smooth, Size size)
+{
+    Torus torus(1.0f, 0.5f, size.sectors, size.sides, smooth, 3);
+    for (auto _ : state) {
+        if (smooth)
+            torus.buildSmooth();
+        else
+            torus.buildFlat();
+        benchmark::DoNotOptimize(torus.getInterleavedVertices().data());
+        benchmark::ClobberMemory();
+    }
+    countVertices(state, torus);
+}
+
+// The arrays of a build and nothing else: the same element counts appended in
+// the same order, from released storage, with no geometry computed. What this
+// costs per vertex at each size is the least any build that grows its arrays
+// element by element can cost there.
+struct GrowthFloor {
+    std::vector<float> vertices, normals, texCoords, interleaved;
+    std::vector<std::uint32_t> indices, lineIndices;
+
+    template <typename T>
+    static void release(std::vector<T>& array)
+    {
+        std::vector<T>().swap(array);
+    }
+
+    void interleave()
+    {
+        release(interleaved);
+        for (std::size_t k = 0; 3 * k < vertices.size(); ++k) {
+            for (int c = 0; c < 3; ++c)
+                interleaved.push_back(vertices[3 * k + c]);
+            for (int c = 0; c < 3; ++c)
+                interleaved.push_back(normals[3 * k + c]);
+            interleaved.push_back(texCoords[2 * k]);
+            interleaved.push_back(texCoords[2 * k + 1]);
+        }
+    }
+
+    void quadIndices(std::uint32_t quads)
+    {
+        for (std::uint32_t q = 0, e = 0; q < quads; ++q, e += 4) {
+            for (const std::uint32_t i : {e, e + 1, e + 2, e + 2, e + 1, e + 3})
+                indices.push_back(i);
+            for (const std::uint32_t i : {e, e + 1, e, e + 2})
+                lineIndices.push_back(i);
+        }
+    }
+
+    // four vertices and one normal per quad, as the flat builds emit them
+    void flat(Size size)
+    {
+        release(vertices), release(normals), release(texCoords), release(indices), release(lineIndices);
+        const auto quads = static_cast<std::uint32_t>(size.sectors * size.sides);
+        float value = 0.0f;
+        for (std::uint32_t q = 0; q < quads; ++q) {
+            for (int corner = 0; corner < 4; ++corner) {
+                for (int c = 0; c < 3; ++c)
+                    vertices.push_back(value);
+                texCoords.push_back(value);
+                texCoords.push_back(value);
+                value += 1.0f;
+            }
+            for (int corner = 0; corner < 4; ++corner)
+                for (int c = 0; c < 3; ++c)
+                    normals.push_back(value);
+        }
+        quadIndices(quads);
+        interleave();
+    }
+
+    // one vertex per ring point, as the smooth builds emit them
+    void smooth(Size size)
+    {
+        release(vertices), release(normals), release(texCoords), release(indices), release(lineIndices);
+        const auto points = static_cast<std::uint32_t>((size.sectors + 1) * (size.sides + 1));
+        float value = 0.0f;
+        for (std::uint32_t p = 0; p < points; ++p, value += 1.0f) {
+            for (int c = 0; c < 3; ++c)
+                vertices.push_back(value);
+            for (int c = 0; c < 3; ++c)
+                normals.push_back(value);
+            texCoords.push_back(value);
+            texCoords.push_back(value);
+        }
+        quadIndices(static_cast<std::uint32_t>(size.sectors * size.sides));
+        interleave();
+    }
+
+    std::uint32_t getVertexCount() const { return static_cast<std::uint32_t>(vertices.size() / 3); }
+};
+
+void growthFloor(benchmark::State& state, bool smooth, Size size)
+{
+    GrowthFloor arrays;
+    for (auto _ : state) {
+        if (smooth)
+            arrays.smooth(size);
+        else
+            arrays.flat(size);
+        benchmark::DoNotOptimize(arrays.interleaved.data());
+        benchmark::ClobberMemory();
+    }
+    countVertices(state, arrays);
+}
+
+void configure(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.2)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+void registerAll()
+{
+    for (const bool smooth : {true, false}) {
+        const std::string build = smooth ? "smooth" : "flat";
+        for (const int mode : {Project, Transform}) {
+            const std::string modeName = mode == Project ? "Project" : "Transform";
+            for (const Size& size : sizes)
+                configure(benchmark::RegisterBenchmark(("knot/" + build + "/" + modeName + "/" + sizeName(size)).c_str(),
+                                                       knotBuild, smooth, mode, size));
+        }
+    }
+    for (const bool smooth : {true, false}) {
+        const std::string build = smooth ? "smooth" : "flat";
+        for (const Size& size : sizes)
+            configure(benchmark::RegisterBenchmark(("torus/" + build + "/" + sizeName(size)).c_str(), torusBuild,
+                                                   smooth, size));
+    }
+    for (const bool smooth : {true, false}) {
+        const std::string build = smooth ? "smooth" : "flat";
+        for (const Size& size : sizes)
+            configure(benchmark::RegisterBenchmark(("floor/" + build + "/" + sizeName(size)).c_str(), growthFloor,
+                                                   smooth, size));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    registerAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

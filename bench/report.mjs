@@ -1,0 +1,168 @@
+// node bench/report.mjs RESULTS_DIR
+//
+// Reads what scripts/bench left in RESULTS_DIR (Google Benchmark JSON files,
+// the three.js peer's JSON and bench/startup.sh's JSON) and prints one
+// markdown table: the medians, the ratios that the targets are about, all
+// taken from this one run, and PASS or MISS for every target.
+import { readFileSync, existsSync } from 'node:fs';
+import { join } from 'node:path';
+
+const dir = process.argv[2];
+if (!dir) {
+  console.error('usage: node bench/report.mjs RESULTS_DIR');
+  process.exit(2);
+}
+
+const readJson = (file) => JSON.parse(readFileSync(join(dir, file), 'utf8'));
+const toMs = { ns: 1e-6, us: 1e-3, ms: 1, s: 1e3 };
+
+// aggregate rows of Google Benchmark files, keyed by the name as registered
+const rows = new Map();
+let context = {};
+for (const file of ['knot-smooth.json', 'meshes.json', 'png.json', 'texture.json', 'frame.json']) {
+  if (!existsSync(join(dir, file)))
+    continue;
+  const data = readJson(file);
+  context = { ...data.context, ...context };
+  for (const b of data.benchmarks) {
+    if (b.run_type !== 'aggregate')
+      continue;
+    const base = b.run_name.split(/\/(min_time|iterations|repeats|real_time|manual_time)/)[0];
+    const entry = rows.get(base) ?? {};
+    entry[b.aggregate_name] = { ms: b.real_time * toMs[b.time_unit], ...b };
+    rows.set(base, entry);
+  }
+}
+const peers = existsSync(join(dir, 'peers.json')) ? readJson('peers.json') : null;
+const startup = existsSync(join(dir, 'startup.json')) ? readJson('startup.json') : null;
+
+const median = (name) => rows.get(name)?.median;
+const ms = (name) => median(name)?.ms;
+const fmtMs = (v) => (v === undefined || Number.isNaN(v) ? 'n/a' : v >= 100 ? v.toFixed(0) : v >= 10 ? v.toFixed(1) : v >= 1 ? v.toFixed(2) : v.toFixed(3)) + ' ms';
+const fmt = (v, digits = 2) => (v === undefined || Number.isNaN(v) ? 'n/a' : v.toFixed(digits));
+const mib = (kb) => (kb / 1024).toFixed(1) + ' MiB';
+
+const table = [];
+const verdicts = [];
+const row = (measure, figure, beside = '', ratio = '', target = '', result = '') =>
+  table.push([measure, figure, beside, ratio, target, result]);
+const judge = (ok) => {
+  if (ok === undefined)
+    return 'n/a';
+  verdicts.push(ok);
+  return ok ? 'PASS' : 'MISS';
+};
+
+const sizes = ['90x18', '900x18', '9000x18', '9000x180'];
+const perVertex = (name) => median(name)?.ns_per_vertex;
+const mesh = (name) => `${fmtMs(ms(name))}, ${fmt(perVertex(name), 1)} ns/vertex`;
+
+// knot builds, the smooth ones beside three.js, which ran right after them
+for (const build of ['smooth', 'flat']) {
+  for (const mode of ['Project', 'Transform']) {
+    for (const size of sizes) {
+      const name = `knot/${build}/${mode}/${size}`;
+      if (!median(name))
+        continue;
+      if (build === 'smooth' && peers) {
+        const peer = peers.results.find((p) => p.name === `three/TubeGeometry/${size}`);
+        const ratio = peer ? ms(name) / (peer.median_ns / 1e6) : undefined;
+        row(`knot ${build} ${mode} ${size}`, mesh(name),
+            peer ? `three.js TubeGeometry ${fmtMs(peer.median_ns / 1e6)}, ${fmt(peer.ns_per_vertex, 1)} ns/vertex` : '',
+            ratio === undefined ? '' : fmt(ratio, 3), '≤ 0.2 of three.js', judge(ratio === undefined ? undefined : ratio <= 0.2));
+      } else {
+        row(`knot ${build} ${mode} ${size}`, mesh(name));
+      }
+    }
+    const small = perVertex(`knot/${build}/${mode}/90x18`);
+    const large = perVertex(`knot/${build}/${mode}/9000x180`);
+    if (small && large)
+      row(`knot ${build} ${mode}: ns/vertex 9000x180 ÷ 90x18`, `${fmt(large, 1)} ÷ ${fmt(small, 1)}`,
+          `growth floor ${fmt(perVertex(`floor/${build}/9000x180`), 1)} ÷ ${fmt(perVertex(`floor/${build}/90x18`), 1)}`,
+          fmt(large / small), '≤ 1.3', judge(large / small <= 1.3));
+  }
+}
+const viewerKnot = ms('knot/flat/Project/90x18');
+row('viewer\'s knot rebuild (flat Project 90x18)', fmtMs(viewerKnot), '', '', '< 1.1 ms',
+    judge(viewerKnot === undefined ? undefined : viewerKnot < 1.1));
+
+for (const build of ['smooth', 'flat'])
+  for (const size of sizes)
+    if (median(`torus/${build}/${size}`))
+      row(`torus ${build} ${size}`, mesh(`torus/${build}/${size}`));
+for (const build of ['smooth', 'flat'])
+  for (const size of sizes)
+    if (median(`floor/${build}/${size}`))
+      row(`growth floor ${build} ${size} (the arrays' push_back alone)`, mesh(`floor/${build}/${size}`));
+
+// Png
+const read = median('png/read');
+const bare = median('png/lodepng_decode_memory');
+if (read && bare) {
+  const ratio = read.ms / bare.ms;
+  row('Png::read grid4096x512.png', fmtMs(read.ms), `bare LodePNG decode from memory ${fmtMs(bare.ms)}`, fmt(ratio, 3),
+      '≤ 1.10', judge(ratio <= 1.10));
+  const extra = read.alloc_bytes - bare.alloc_bytes;
+  const allowed = read.file_bytes + read.pixel_bytes;
+  row('Png::read bytes allocated beyond the bare decode', `${(extra / 1e6).toFixed(3)} MB`,
+      `file ${(read.file_bytes / 1e6).toFixed(3)} MB + pixels ${(read.pixel_bytes / 1e6).toFixed(3)} MB`,
+      fmt(extra / allowed, 3), 'no second copy: ≤ file + pixels + 64 KiB', judge(extra <= allowed + 65536));
+  row('Png::read page faults per read', fmt(read.page_faults, 0), `bare decode ${fmt(bare.page_faults, 0)}`);
+}
+const spng = median('png/spng_decode_memory');
+if (spng && bare)
+  row('libspng decode from memory', fmtMs(spng.ms), `bare LodePNG ${fmtMs(bare.ms)}`, fmt(spng.ms / bare.ms, 3));
+if (median('png/save'))
+  row('Png::save 4096x512 RGBA', fmtMs(ms('png/save')));
+
+// texture
+const whole = ms('texture/loadTexture');
+const parts = ['texture/part/png_read', 'texture/part/glTexImage2D', 'texture/part/gluBuild2DMipmaps'].map(ms);
+if (whole !== undefined && parts.every((p) => p !== undefined)) {
+  const sum = parts.reduce((a, b) => a + b, 0);
+  row('loadTexture (hidden GL window)', fmtMs(whole),
+      `parts ${fmtMs(sum)} = read ${fmtMs(parts[0])} + glTexImage2D ${fmtMs(parts[1])} + gluBuild2DMipmaps ${fmtMs(parts[2])}`,
+      fmt(whole / sum, 3), '≤ 1.10', judge(whole / sum <= 1.10));
+}
+
+// frames
+for (const [name, label] of [['frame/default', 'frame, default scene'], ['frame/drawMode1', 'frame, drawMode 1']]) {
+  const entry = rows.get(name);
+  if (!entry)
+    continue;
+  const partsText = ['knot_pass', 'torus', 'overlay'].map((p) => `${p} ${fmtMs(ms(`${name}/part/${p}`))}`).join(', ');
+  row(`${label} 800x800`, `median ${fmtMs(entry.median.ms)}, p99 ${fmtMs(entry.p99?.ms)}`, `passes alone: ${partsText}`,
+      '', 'p99 < 16 ms', judge(entry.p99 ? entry.p99.ms < 16 : undefined));
+}
+
+// start-up and memory
+if (startup) {
+  const v = startup.viewer;
+  const b = startup.bare;
+  row('start-up to first resize report', fmtMs(v.resize_ms), `bare freeglut ${fmtMs(b.resize_ms)}`);
+  const builds = (ms('knot/flat/Project/90x18') ?? 0) + (ms('torus/smooth/90x18') ?? 0);
+  const baseline = b.frame_ms + (whole ?? NaN) + builds;
+  row('start-up to first frame', fmtMs(v.frame_ms),
+      `bare ${fmtMs(b.frame_ms)} + loadTexture ${fmtMs(whole)} + builds ${fmtMs(builds)} = ${fmtMs(baseline)}`,
+      fmt(v.frame_ms / baseline, 3), '≤ 1.25', judge(v.frame_ms / baseline <= 1.25));
+  if (startup.stages) {
+    const s = startup.stages;
+    row('viewer start-up stages', `window ${fmtMs(s.glut_ms)}, texture ${fmtMs(s.texture_ms)}, first drawScene ${fmtMs(s.first_draw_ms)}, swap ${fmtMs(s.swap_ms)}`,
+        `frame alone, warm: ${fmtMs(ms('frame/default'))}`);
+  }
+  row('peak resident memory at first frame (VmHWM)', mib(v.vmhwm_kb), `bare freeglut ${mib(b.vmhwm_kb)}`,
+      fmt(v.vmhwm_kb / b.vmhwm_kb), 'reported beside', 'reported');
+  row('resident memory at first frame (VmRSS)', mib(v.vmrss_kb), `bare freeglut ${mib(b.vmrss_kb)}`);
+}
+
+const header = ['Measure', 'Median', 'Beside (same run)', 'Ratio', 'Target', 'Result'];
+const line = (cells) => `| ${cells.join(' | ')} |`;
+console.log(line(header));
+console.log(line(header.map(() => '---')));
+for (const r of table)
+  console.log(line(r));
+console.log('');
+const cpu = context.host_name ? `${context.num_cpus} CPUs at ${context.mhz_per_cpu} MHz` : '';
+console.log(`Machine: ${cpu}${context.gl_renderer ? `; ${context.gl_renderer}; GL ${context.gl_version}` : ''}` +
+            `${peers ? `; node ${peers.node}, three.js r${peers.three}` : ''}`);
+console.log(`Targets: ${verdicts.filter(Boolean).length} of ${verdicts.length} checks PASS`);

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# bench/startup.sh BUILD_DIR [RUNS]
+#
+# Start-up of knot-viewer to its first resize report and to its first frame on
+# the screen, beside bare-window (the same window from a freeglut program that
+# only clears it once), and the peak resident memory (VmHWM) of each once that
+# frame is there. The two programs take turns, RUNS times each after one
+# warm-up start of both that fills the page cache; the figures are medians.
+# Then the viewer's own start-up sequence, step by step (startup-stages), as
+# many times. Needs an X display; without one it runs itself under Xvfb.
+# Prints JSON.
+set -euo pipefail
+
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+build=$(cd "${1:?usage: bench/startup.sh BUILD_DIR [RUNS]}" && pwd)
+runs=${2:-15}
+probe=$build/startup-probe
+bare=$build/bare-window
+stages=$build/startup-stages
+for program in "$probe" "$build/knot-viewer" "$bare" "$stages"; do
+  [ -x "$program" ] || { echo "startup.sh: $program is missing (build the project first)" >&2; exit 1; }
+done
+
+samples=$(mktemp -d)
+trap 'rm -rf "$samples"' EXIT
+
+# the viewer runs where its texture is, as scripts/run starts it
+run_viewer() { "$probe" knot "$build" "$build/knot-viewer"; }
+run_bare() { "$probe" clear "$build" "$bare"; }
+
+run_viewer >/dev/null
+run_bare >/dev/null
+for ((i = 0; i < runs; i++)); do
+  run_viewer >>"$samples/viewer"
+  run_bare >>"$samples/bare"
+done
+for ((i = 0; i < runs; i++)); do
+  (cd "$build" && "$stages" 2>>"$samples/stages" >/dev/null)
+done
+
+# median of one key=value field over the lines of a sample file
+median() {
+  sed -n "s/.*\b$2=\([-0-9.]*\).*/\1/p" "$1" | sort -g |
+    awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+figures() {
+  printf '{"resize_ms": %s, "frame_ms": %s, "vmhwm_kb": %s, "vmrss_kb": %s}' \
+    "$(median "$1" resize_ms)" "$(median "$1" frame_ms)" "$(median "$1" vmhwm_kb)" "$(median "$1" vmrss_kb)"
+}
+
+stage_figures() {
+  local key out=""
+  for key in main_ms state_ms glut_ms gl_ms texture_ms to_display_ms first_draw_ms swap_ms; do
+    out+="${out:+, }\"$key\": $(median "$samples/stages" "$key")"
+  done
+  printf '{%s}' "$out"
+}
+
+printf '{"runs": %d,\n "viewer": %s,\n "bare": %s,\n "stages": %s}\n' "$runs" \
+  "$(figures "$samples/viewer")" "$(figures "$samples/bare")" "$(stage_figures)"
