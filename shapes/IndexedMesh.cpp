@@ -141,18 +141,30 @@ void IndexedMesh::drawSurface() const
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
 }
 
-void IndexedMesh::drawEdges(const float colour[4]) const
+void IndexedMesh::beginUnlitDraw(const float colour[4], const float* positions)
 {
     glColor4fv(colour);
     glMaterialfv(GL_FRONT, GL_DIFFUSE, colour);
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, vertices.data());
-    glDrawElements(GL_LINES, static_cast<GLsizei>(lineIndices.size()), GL_UNSIGNED_INT, lineIndices.data());
+    glVertexPointer(3, GL_FLOAT, 0, positions);
+}
+
+void IndexedMesh::endUnlitDraw()
+{
     glDisableClientState(GL_VERTEX_ARRAY);
+    // on afterwards whatever they were before: the frame relies on both being on
     glEnable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
+}
+
+void IndexedMesh::drawEdges(const float colour[4]) const
+{
+    // the separate position array, not the interleaved one
+    beginUnlitDraw(colour, vertices.data());
+    glDrawElements(GL_LINES, static_cast<GLsizei>(lineIndices.size()), GL_UNSIGNED_INT, lineIndices.data());
+    endUnlitDraw();
 }
 
 void IndexedMesh::drawSurfaceWithEdges(const float colour[4]) const

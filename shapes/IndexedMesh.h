@@ -77,6 +77,12 @@ protected:
     // Turns positions and normals (both copies) by rotateAxisPoint; records no axis.
     void rotateUpAxis(int from, int to);
 
+    // Unlit, untextured drawing in one colour from a tightly packed position
+    // array: begin sets the colour and front diffuse and enables the vertex
+    // array; end disables it and switches lighting and texturing on again.
+    static void beginUnlitDraw(const float colour[4], const float* positions);
+    static void endUnlitDraw();
+
     // "X" for 1, "Y" for 2, "Z" for anything else, as the reports print it.
     static const char* upAxisName(int axis);
     // The five count lines that end every shape report; the last one flushes.

@@ -530,31 +530,17 @@ std::vector<std::uint32_t> TrefoilKnot::markerVertices() const
 
 void TrefoilKnot::drawPath(const float colour[4]) const
 {
-    glColor4fv(colour);
-    glMaterialfv(GL_FRONT, GL_DIFFUSE, colour);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, pathPoints.data());
+    beginUnlitDraw(colour, pathPoints.data());
     glDrawElements(GL_LINES, static_cast<GLsizei>(pathIndices.size()), GL_UNSIGNED_INT, pathIndices.data());
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_TEXTURE_2D);
+    endUnlitDraw();
 }
 
 void TrefoilKnot::drawPoints(const float colour[4]) const
 {
-    glColor4fv(colour);
-    glMaterialfv(GL_FRONT, GL_DIFFUSE, colour);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, vertices.data());
+    beginUnlitDraw(colour, vertices.data());
     for (const std::uint32_t vertex : markerVertices())
         glDrawArrays(GL_POINTS, static_cast<GLint>(vertex), 1);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_TEXTURE_2D);
+    endUnlitDraw();
 }
 
 void TrefoilKnot::printReport() const
