@@ -2,6 +2,7 @@
 // the warnings for values the shapes adjust, the encoders read back against
 // the shapes' own arrays, and the all-or-nothing file output.
 #include "AtomicFile.h"
+#include "Output.h"
 #include "Export.h"
 #include "MeshWriters.h"
 #include "Options.h"
@@ -780,7 +781,7 @@ TEST_F(OutputFiles, TerminationSignalRemovesTheTemporaryFile)
         EXPECT_EXIT(
             {
                 AtomicFile file;
-                if (file.open(path("target")) && file.write("partial"))
+                if (file.open(path("target"), true) && file.write("partial"))
                     raise(signalNumber);
                 std::_Exit(0);
             },
@@ -795,7 +796,7 @@ TEST_F(OutputFiles, HandlersAreGoneAfterTheCommit)
     struct sigaction before {};
     sigaction(SIGTERM, nullptr, &before);
     AtomicFile file;
-    ASSERT_TRUE(file.open(path("target")));
+    ASSERT_TRUE(file.open(path("target"), true));
     struct sigaction during {};
     sigaction(SIGTERM, nullptr, &during);
     EXPECT_NE(during.sa_handler, before.sa_handler);

@@ -2,9 +2,9 @@
 //
 // Writes the viewer's trefoil knot or torus, with any parameters, as an OBJ,
 // PLY or STL mesh, without a window or GL. See --help.
-#include "AtomicFile.h"
 #include "Export.h"
 #include "Options.h"
+#include "Output.h"
 
 #include <cstdio>
 #include <new>

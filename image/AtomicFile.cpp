@@ -11,8 +11,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace knotexport {
-
 namespace {
 
 constexpr int cleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -77,7 +75,21 @@ void unregisterPending()
     pending = 0;
 }
 
-bool writeAll(int fd, std::string_view bytes)
+mode_t newFileMode()
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+std::string cannotWrite(const std::string& target, int error)
+{
+    return "cannot write '" + target + "': " + std::strerror(error);
+}
+
+}  // namespace
+
+bool writeFully(int fd, std::string_view bytes)
 {
     const char* data = bytes.data();
     std::size_t size = bytes.size();
@@ -94,20 +106,6 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
-mode_t newFileMode()
-{
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-std::string cannotWrite(const std::string& target, int error)
-{
-    return "cannot write '" + target + "': " + std::strerror(error);
-}
-
-}  // namespace
-
 AtomicFile::~AtomicFile() { discard(); }
 
 bool AtomicFile::fail(int error)
@@ -117,7 +115,7 @@ bool AtomicFile::fail(int error)
     return false;
 }
 
-bool AtomicFile::open(const std::string& name)
+bool AtomicFile::open(const std::string& name, bool removeOnSignal)
 {
     discard();
     target = name;
@@ -145,7 +143,7 @@ bool AtomicFile::open(const std::string& name)
         if (fd < 0)
             return fail(errno);
         temporary = pattern;
-        registered = registerPending(temporary);
+        registered = removeOnSignal && registerPending(temporary);
     }
     if (fchmod(fd, mode) != 0)
         return fail(errno);
@@ -156,7 +154,7 @@ bool AtomicFile::write(std::string_view bytes)
 {
     if (fd < 0)
         return false;
-    if (!writeAll(fd, bytes))
+    if (!writeFully(fd, bytes))
         return fail(errno);
     return true;
 }
@@ -200,35 +198,3 @@ void AtomicFile::discard()
         registered = false;
     }
 }
-
-bool writeOutput(const std::string& target, std::string_view bytes, std::string& error)
-{
-    if (target == "-") {
-        if (writeAll(STDOUT_FILENO, bytes))
-            return true;
-        error = std::string("cannot write to standard output: ") + std::strerror(errno);
-        return false;
-    }
-
-    struct stat existing {};
-    if (stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode)) {
-        const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-        bool ok = fd >= 0 && writeAll(fd, bytes);
-        int reason = errno;
-        if (fd >= 0 && close(fd) != 0 && ok) {
-            ok = false;
-            reason = errno;
-        }
-        if (!ok)
-            error = cannotWrite(target, reason);
-        return ok;
-    }
-
-    AtomicFile file;
-    if (file.open(target) && file.write(bytes) && file.commit())
-        return true;
-    error = file.error();
-    return false;
-}
-
-}  // namespace knotexport

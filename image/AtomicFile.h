@@ -1,14 +1,11 @@
-// Output of knot-export. A file is replaced only by complete contents: the
-// bytes go to a temporary file beside the target (same directory, so the
-// rename stays on one file system), which is synced, closed and renamed over
-// the target. A failed or interrupted export leaves the old file as it was and
-// no temporary file behind.
+// A file replaced only by complete contents: the bytes go to a temporary file
+// beside the target (same directory, so the rename stays on one file system),
+// which is synced, closed and renamed over the target. A failed write leaves
+// the old file as it was and no temporary file behind.
 #pragma once
 
 #include <string>
 #include <string_view>
-
-namespace knotexport {
 
 class AtomicFile {
 public:
@@ -20,9 +17,10 @@ public:
 
     // Creates "<target>.XXXXXX", where a symbolic link's target is the file replaced
     // (the link stays), with the replaced file's mode or, for a new file, 0666 less the
-    // umask. Until commit or discard, SIGINT, SIGTERM and SIGHUP remove it before they
-    // end the process. One file at a time.
-    bool open(const std::string& target);
+    // umask. With removeOnSignal (for programs, not libraries: it takes over the
+    // handlers), SIGINT, SIGTERM and SIGHUP remove it until commit or discard before
+    // they end the process; one such file at a time.
+    bool open(const std::string& target, bool removeOnSignal = false);
     bool write(std::string_view bytes);
     // Syncs, closes and renames; on failure the temporary file is removed.
     bool commit();
@@ -43,9 +41,6 @@ private:
     bool registered = false;  // the signal handlers know the temporary file
 };
 
-// Writes `bytes` to `target`: "-" is standard output; an existing file that is not a
-// regular file (a device, a pipe) is written in place, having nothing to replace; any
-// other through AtomicFile. `error` gets one message line on failure.
-bool writeOutput(const std::string& target, std::string_view bytes, std::string& error);
-
-}  // namespace knotexport
+// Writes all of `bytes` to `fd` through short writes and interruptions; false, with
+// errno set, on a real failure.
+bool writeFully(int fd, std::string_view bytes);
