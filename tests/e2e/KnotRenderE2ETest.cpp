@@ -471,19 +471,18 @@ TEST_F(KnotRenderE2E, NeverShowsAWindowWhileItRenders)
 {
     MapWatcher watcher;
     ASSERT_NE(watcher.display, nullptr);
-    // big enough to keep it busy for a while after its window is withdrawn
+    // big enough to keep it busy for a while after its window exists
     Render run({"--size", "4000x4000", "--texture-file", texture, "-o", (dir / "big.png").string()}, dir, logs);
 
     const auto start = std::chrono::steady_clock::now();
-    while (run.running() && watcher.unmappedAt.empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+    std::string hidden;
+    while (run.running() && hidden.empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
         watcher.poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        hidden = runCommand("xdotool search --name '^knot-render$' 2>/dev/null");
     }
-    ASSERT_TRUE(run.running()) << "finished before it could be watched: " << run.err();
-    const std::string hidden = runCommand("xdotool search --name '^knot-render$' 2>/dev/null");
     const std::string visible = runCommand("xdotool search --onlyvisible --name '^knot-render$' 2>/dev/null");
     const bool stillRunning = run.running();
-    EXPECT_NE(hidden, "") << "its window exists";
+    EXPECT_NE(hidden, "") << "its window exists: " << run.err();
     EXPECT_EQ(visible, "") << "but is not viewable";
     EXPECT_TRUE(stillRunning) << "the searches ran while it rendered";
 
@@ -494,12 +493,7 @@ TEST_F(KnotRenderE2E, NeverShowsAWindowWhileItRenders)
     watcher.poll();
     EXPECT_EQ(run.wait(), 0) << run.err();
     EXPECT_GE(watcher.created, 1);
-    // freeglut maps a window inside glutCreateWindow; it is withdrawn at once,
-    // before anything is drawn, and never mapped again
-    ASSERT_EQ(watcher.mappedAt.size(), 1u);
-    ASSERT_FALSE(watcher.unmappedAt.empty());
-    EXPECT_EQ(watcher.unmappedAt.front().first, watcher.mappedAt.front().first);
-    EXPECT_LT(watcher.unmappedAt.front().second - watcher.mappedAt.front().second, std::chrono::milliseconds(500));
+    EXPECT_TRUE(watcher.mappedAt.empty()) << "a window was mapped";
 }
 
 }  // namespace

@@ -1,24 +1,29 @@
 #include "HiddenWindow.h"
 
 #include <GL/freeglut.h>
+#include <GL/glx.h>
 #include <X11/Xlib.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
-namespace {
+struct HiddenWindow::Connection {
+    Display* display = nullptr;
+    Colormap colormap = 0;
+    Window window = 0;
+    GLXContext context = nullptr;
+};
 
-// glutMainLoopEvent insists on a display callback; nothing is ever drawn to the window itself
-void drawNothing() {}
+namespace {
 
 // An X server still closing another client's connection can turn a new one
 // away for a moment, so a refusal is tried again a few times before it counts.
 Display* openDisplay()
 {
     for (int attempt = 0;; ++attempt) {
-        if (Display* connection = XOpenDisplay(nullptr))
-            return connection;
+        if (Display* display = XOpenDisplay(nullptr))
+            return display;
         if (attempt == 4)
             return nullptr;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -27,43 +32,67 @@ Display* openDisplay()
 
 }  // namespace
 
+HiddenWindow::HiddenWindow() : connection(std::make_unique<Connection>()) {}
+
 HiddenWindow::~HiddenWindow()
 {
-    if (window != 0) {
-        glutDestroyWindow(window);
-        glutExit();
+    Connection& c = *connection;
+    if (c.display == nullptr)
+        return;
+    if (c.context != nullptr) {
+        glXMakeCurrent(c.display, None, nullptr);
+        glXDestroyContext(c.display, c.context);
     }
+    if (c.window != 0)
+        XDestroyWindow(c.display, c.window);
+    if (c.colormap != 0)
+        XFreeColormap(c.display, c.colormap);
+    XCloseDisplay(c.display);
+    if (glutGet(GLUT_INIT_STATE))
+        glutExit();
 }
 
 bool HiddenWindow::open(std::string& error)
 {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') {
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || *name == '\0') {
         error = "no X display: DISPLAY is not set (run it under xvfb-run)";
         return false;
     }
-    // freeglut would exit with its own message; this one names the display and the tool.
-    // The connection stays open until freeglut has its own: closing it first
-    // could get freeglut's turned away in the same way.
-    Display* connection = openDisplay();
-    if (connection == nullptr) {
-        error = "cannot open the X display '" + std::string(display) + "'";
+    // freeglut would exit with its own message; this one names the display and the tool
+    Connection& c = *connection;
+    c.display = openDisplay();
+    if (c.display == nullptr) {
+        error = "cannot open the X display '" + std::string(name) + "'";
+        return false;
+    }
+
+    int attributes[] = {GLX_RGBA, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, GLX_DEPTH_SIZE, 24, None};
+    const int screen = DefaultScreen(c.display);
+    XVisualInfo* visual = glXChooseVisual(c.display, screen, attributes);
+    if (visual == nullptr) {
+        error = "the X display '" + std::string(name) + "' offers no RGB visual with a depth buffer for GL";
+        return false;
+    }
+    const Window root = RootWindow(c.display, screen);
+    c.colormap = XCreateColormap(c.display, root, visual->visual, AllocNone);
+    XSetWindowAttributes settings{};
+    settings.colormap = c.colormap;
+    // created but never mapped: a drawable for the context, never a window on the screen
+    c.window = XCreateWindow(c.display, root, 0, 0, 1, 1, 0, visual->depth, InputOutput, visual->visual,
+                             CWColormap | CWBorderPixel, &settings);
+    XStoreName(c.display, c.window, "knot-render");
+    c.context = glXCreateContext(c.display, visual, nullptr, True);
+    XFree(visual);
+    if (c.context == nullptr || !glXMakeCurrent(c.display, c.window, c.context)) {
+        error = "cannot create a GL context on the X display '" + std::string(name) + "'";
         return false;
     }
 
     // GLUT sees none of our arguments, so it cannot mistake an option for one of its own
-    static char name[] = "knot-render";
-    static char* arguments[] = {name, nullptr};
+    static char program[] = "knot-render";
+    static char* arguments[] = {program, nullptr};
     int count = 1;
     glutInit(&count, arguments);
-    glutInitDisplayMode(GLUT_RGBA);
-    glutInitWindowSize(1, 1);
-    // freeglut maps every top-level window before glutCreateWindow returns; the
-    // withdrawal below is handled by the next event pass, before anything is drawn
-    window = glutCreateWindow(name);
-    glutDisplayFunc(drawNothing);
-    glutHideWindow();
-    glutMainLoopEvent();
-    XCloseDisplay(connection);
     return true;
 }

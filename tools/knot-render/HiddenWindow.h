@@ -1,21 +1,25 @@
-// The GL context of knot-render: freeglut's, so the viewer's overlay (GLUT
-// bitmap fonts) draws as it does in the viewer, but with the window withdrawn.
+// The GL context of knot-render: a window of its own that is never mapped, so
+// nothing ever shows on the screen. freeglut is initialised beside it (without
+// a window of its own) so that the viewer's overlay draws with GLUT's bitmap
+// fonts as it does in the viewer.
 #pragma once
 
+#include <memory>
 #include <string>
 
 class HiddenWindow {
 public:
-    HiddenWindow() = default;
+    HiddenWindow();
     ~HiddenWindow();
     HiddenWindow(const HiddenWindow&) = delete;
     HiddenWindow& operator=(const HiddenWindow&) = delete;
 
-    // Connects to the X display named by DISPLAY, creates a 1 x 1 window titled
-    // "knot-render", withdraws it at once and leaves its context current.
-    // false with one sentence in `error` when there is no display to use.
+    // Connects to the X display named by DISPLAY, creates an unmapped 1 x 1
+    // window titled "knot-render" with a GL context and makes that current.
+    // false with one sentence in `error` when there is no display or GL to use.
     bool open(std::string& error);
 
 private:
-    int window = 0;
+    struct Connection;
+    std::unique_ptr<Connection> connection;
 };
