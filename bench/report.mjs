@@ -152,6 +152,14 @@ if (startup) {
   }
   row('peak resident memory at first frame (VmHWM)', mib(v.vmhwm_kb), `bare freeglut ${mib(b.vmhwm_kb)}`,
       fmt(v.vmhwm_kb / b.vmhwm_kb), 'reported beside', 'reported');
+  if (startup.stages?.rss_after_texture_kb) {
+    const s = startup.stages;
+    // GL's own copy: level 0 and its mipmaps, 4 bytes a texel, a third more for the chain
+    const glCopyKb = (4096 * 512 * 4 * 4) / 3 / 1024;
+    row('resident memory that loadTexture leaves', mib(s.rss_after_texture_kb - s.rss_before_texture_kb),
+        `GL's texture with mipmaps ${mib(glCopyKb)}; peak during the load +${mib(s.hwm_after_texture_kb - s.rss_before_texture_kb)}, ` +
+        `first frame's peak ${mib(s.hwm_first_frame_kb)}`);
+  }
   row('resident memory at first frame (VmRSS)', mib(v.vmrss_kb), `bare freeglut ${mib(b.vmrss_kb)}`);
 }
 

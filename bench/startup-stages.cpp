@@ -1,8 +1,9 @@
 // The viewer's start-up, step by step: main's own sequence with a clock
 // between the steps, and the first frame timed in the display callback, after
-// which the program ends. Prints one line of key=value figures in
-// milliseconds, so that bench/startup.sh can show where the time between the
-// bare program's first frame and the viewer's goes.
+// which the program ends. Prints one line of key=value figures (milliseconds,
+// and resident memory around the texture load in KiB), so that
+// bench/startup.sh can show where the time between the bare program's first
+// frame and the viewer's goes, and what the texture load leaves behind.
 #include "FrameLoop.h"
 #include "Texture.h"
 #include "ViewerState.h"
@@ -23,6 +24,21 @@ using Clock = std::chrono::steady_clock;
 
 Clock::time_point mark;
 double stateMs, glutMs, glMs, textureMs, loopMs;
+long residentBeforeTextureKb, residentAfterTextureKb, peakAfterTextureKb;
+
+long statusKb(const char* field)
+{
+    long value = -1;
+    if (FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        const std::size_t length = std::strlen(field);
+        while (std::fgets(line, sizeof line, status) != nullptr)
+            if (std::strncmp(line, field, length) == 0 && line[length] == ':')
+                value = std::atol(line + length + 1);
+        std::fclose(status);
+    }
+    return value;
+}
 
 double lap()
 {
@@ -65,8 +81,10 @@ void firstFrame()
     const double swapMs = lap();
     std::fprintf(stderr,
                  "state_ms=%.2f glut_ms=%.2f gl_ms=%.2f texture_ms=%.2f to_display_ms=%.2f first_draw_ms=%.2f "
-                 "swap_ms=%.2f\n",
-                 stateMs, glutMs, glMs, textureMs, loopMs, drawMs, swapMs);
+                 "swap_ms=%.2f rss_before_texture_kb=%ld rss_after_texture_kb=%ld hwm_after_texture_kb=%ld "
+                 "hwm_first_frame_kb=%ld\n",
+                 stateMs, glutMs, glMs, textureMs, loopMs, drawMs, swapMs, residentBeforeTextureKb,
+                 residentAfterTextureKb, peakAfterTextureKb, statusKb("VmHWM"));
     std::fflush(stderr);
     std::_Exit(0);
 }
@@ -84,8 +102,13 @@ int main(int argc, char** argv)
     glutMs = lap();
     initGl();
     glMs = lap();
+    residentBeforeTextureKb = statusKb("VmRSS");
+    mark = Clock::now();
     viewerState.textureId = loadTexture("grid4096x512.png", true);
     textureMs = lap();
+    // what stays after the loader returns is GL's own copy of the image and its mipmaps
+    residentAfterTextureKb = statusKb("VmRSS");
+    peakAfterTextureKb = statusKb("VmHWM");
     glutMainLoop();
     return 0;
 }

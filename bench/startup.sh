@@ -54,7 +54,8 @@ figures() {
 
 stage_figures() {
   local key out=""
-  for key in main_ms state_ms glut_ms gl_ms texture_ms to_display_ms first_draw_ms swap_ms; do
+  for key in main_ms state_ms glut_ms gl_ms texture_ms to_display_ms first_draw_ms swap_ms \
+    rss_before_texture_kb rss_after_texture_kb hwm_after_texture_kb hwm_first_frame_kb; do
     out+="${out:+, }\"$key\": $(median "$samples/stages" "$key")"
   done
   printf '{%s}' "$out"
