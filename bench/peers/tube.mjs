@@ -1,7 +1,9 @@
 // three.js TubeGeometry swept along the same closed trefoil as the knot's
 // (N = 3, R = 1, r = 0.5, tube radius 0.2), timed the way bench_meshes times
-// the knot: repetitions of at least 0.2 s each, after a warm-up that lets the
-// JIT settle, the median of the repetitions' per-build means. A closed tube of
+// the knot: repetitions of at least 0.2 s each, the median of the repetitions'
+// per-build means. A second of warm-up and nine repetitions keep the JIT's and
+// the collector's moods out of the median: with less, one process's figure can
+// differ from the next one's by half. A closed tube of
 // n segments and s radial segments has (n + 1) (s + 1) vertices, as the knot's
 // smooth build does. Each build starts from a fresh curve, so the arc-length
 // table that getPointAt needs is part of it, as the path is part of ours.
@@ -25,9 +27,9 @@ class TrefoilCurve extends Curve {
 
 const build = (sectors, sides) => new TubeGeometry(new TrefoilCurve(), sectors, tubeRadius, sides, true);
 
-const repetitions = 5;
+const repetitions = 9;
 const minSeconds = 0.2;
-const warmUpSeconds = 0.5;
+const warmUpSeconds = 1.0;
 
 let sink = 0;
 
