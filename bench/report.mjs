@@ -4,7 +4,7 @@
 // the three.js peer's JSON and bench/startup.sh's JSON) and prints one
 // markdown table: the medians, the ratios that the targets are about, all
 // taken from this one run, and PASS or MISS for every target.
-import { readFileSync, existsSync } from 'node:fs';
+import { readFileSync, existsSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 
 const dir = process.argv[2];
@@ -19,7 +19,9 @@ const toMs = { ns: 1e-6, us: 1e-3, ms: 1, s: 1e3 };
 // aggregate rows of Google Benchmark files, keyed by the name as registered
 const rows = new Map();
 let context = {};
-for (const file of ['knot-smooth.json', 'meshes.json', 'png.json', 'texture.json', 'frame.json']) {
+const files = readdirSync(dir);
+const smoothFiles = files.filter((f) => /^knot-smooth.*\.json$/.test(f));
+for (const file of [...smoothFiles, 'meshes.json', 'png.json', 'texture.json', 'frame.json']) {
   if (!existsSync(join(dir, file)))
     continue;
   const data = readJson(file);
@@ -33,7 +35,9 @@ for (const file of ['knot-smooth.json', 'meshes.json', 'png.json', 'texture.json
     rows.set(base, entry);
   }
 }
-const peers = existsSync(join(dir, 'peers.json')) ? readJson('peers.json') : null;
+// the peer's results, one file a size (or one for all)
+const peerFiles = files.filter((f) => /^peers.*\.json$/.test(f)).map(readJson);
+const peers = peerFiles.length ? { ...peerFiles[0], results: peerFiles.flatMap((p) => p.results) } : null;
 const startup = existsSync(join(dir, 'startup.json')) ? readJson('startup.json') : null;
 
 const median = (name) => rows.get(name)?.median;
