@@ -136,20 +136,38 @@ const std::string& ViewerProcess::window()
     return windowId;
 }
 
+namespace {
+// An X server that is still closing a client's connection can turn the next one
+// away for a moment; a command refused that way did nothing and is tried again.
+std::string runXCommand(const std::string& command, int& status)
+{
+    std::string output;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        output = runCommand(command + " 2>&1", &status);
+        const bool refused = output.find("open display") != std::string::npos ||
+                             output.find("unable to open X server") != std::string::npos;
+        if (status == 0 || !refused)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return output;
+}
+}  // namespace
+
 void ViewerProcess::xdotool(const std::string& commands)
 {
     const std::string& id = window();
     int status = 0;
-    runCommand("xdotool mousemove --window " + id + " 400 400 " + commands + " 2>&1", &status);
+    const std::string output = runXCommand("xdotool mousemove --window " + id + " 400 400 " + commands, status);
     if (status != 0)
-        throw std::runtime_error("xdotool failed: " + commands);
+        throw std::runtime_error("xdotool failed: " + commands + ": " + output);
 }
 
 Screenshot ViewerProcess::capture()
 {
     const std::string file = "/tmp/knot-e2e-" + std::to_string(getpid()) + ".png";
     int status = 0;
-    runCommand("import -window " + window() + " png32:" + file + " 2>&1", &status);
+    runXCommand("import -window " + window() + " png32:" + file, status);
     Png image;
     if (status != 0 || !image.read(file.c_str()))
         throw std::runtime_error("screenshot failed: " + image.getMessage());
