@@ -4,12 +4,58 @@
 
 #include <lodepng.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace {
 
 const char* const noError = "No error.";
+
+// LodePNG's decode with its default settings, the pixels appended to `pixels`
+// as 8-bit RGBA. Left to itself the decoder converts into a buffer of its own,
+// which would then be copied: the image would be written twice and held twice.
+// So the image is decoded as the file stores it, and the decoder's converter
+// writes straight into `pixels`, under the same test that the decoder applies
+// before it converts.
+unsigned decodeRgba(std::vector<unsigned char>& pixels, unsigned& width, unsigned& height,
+                    const std::vector<unsigned char>& file)
+{
+    lodepng::State decoder;
+    decoder.decoder.color_convert = 0;
+    unsigned char* decoded = nullptr;
+    unsigned error = lodepng_decode(&decoded, &width, &height, &decoder, file.data(), file.size());
+    // LodePNG's own allocator is malloc
+    const std::unique_ptr<unsigned char, decltype(&std::free)> owned(decoded, &std::free);
+    if (error != 0)
+        return error;
+
+    const LodePNGColorMode& stored = decoder.info_png.color;
+    const LodePNGColorMode rgba = lodepng_color_mode_make(LCT_RGBA, 8);
+    const std::size_t size = lodepng_get_raw_size(width, height, &rgba);
+    if (stored.colortype == LCT_RGBA && stored.bitdepth == 8 && stored.key_defined == 0 && stored.palettesize == 0) {
+        pixels.insert(pixels.end(), decoded, decoded + size);
+        return 0;
+    }
+
+    // Eight rows at a time: rows are packed without padding, so at any bit
+    // depth every eighth row starts on a whole byte. Each block is zeroed as
+    // the array grows and converted while it is still in the cache.
+    pixels.reserve(size);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    const std::size_t blockInput = static_cast<std::size_t>(width) * lodepng_get_bpp(&stored);
+    for (unsigned row = 0; row < height; row += 8) {
+        const unsigned rows = std::min(8u, height - row);
+        const std::size_t offset = pixels.size();
+        pixels.resize(offset + rows * rowBytes);
+        error = lodepng_convert(pixels.data() + offset, decoded + row / 8 * blockInput, &rgba, &stored, width, rows);
+        if (error != 0)
+            return error;
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -41,8 +87,7 @@ bool Png::read(const char* fileName)
             message = "Failed to open the PNG file to read.";
             return false;
         }
-        lodepng::State decoder;
-        error = lodepng::decode(pixels, decodedWidth, decodedHeight, decoder, file);
+        error = decodeRgba(pixels, decodedWidth, decodedHeight, file);
     }
     if (error != 0) {
         clear();
