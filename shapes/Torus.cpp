@@ -20,6 +20,53 @@ struct GridPoint {
     float x, y, z;
     float s, t;
 };
+
+// Cosine and sine of every sector angle, and the texture coordinate s of every
+// sector, computed once per build: they are the same for every ring, and the
+// double-precision sine and cosine cost more than all the rest of a vertex.
+struct Sectors {
+    std::vector<float> cosine, sine, s;
+
+    Sectors(int sectorCount, float sectorStep)
+    {
+        const float S = static_cast<float>(sectorCount);
+        for (int j = 0; j <= sectorCount; ++j) {
+            const float sectorAngle = static_cast<float>(j) * sectorStep;
+            cosine.push_back(cosOf(sectorAngle));
+            sine.push_back(sinOf(sectorAngle));
+            s.push_back(static_cast<float>(j) / S);
+        }
+    }
+};
+
+// The appends of IndexedMesh written out where the compiler can inline them:
+// a build makes tens of thousands, and a call into another file for each costs
+// more than the append itself.
+void append(std::vector<float>& array, float x, float y, float z)
+{
+    array.push_back(x);
+    array.push_back(y);
+    array.push_back(z);
+}
+
+void append(std::vector<float>& array, float s, float t)
+{
+    array.push_back(s);
+    array.push_back(t);
+}
+
+void append(std::vector<std::uint32_t>& array, std::uint32_t a, std::uint32_t b, std::uint32_t c)
+{
+    array.push_back(a);
+    array.push_back(b);
+    array.push_back(c);
+}
+
+void append(std::vector<std::uint32_t>& array, std::uint32_t a, std::uint32_t b)
+{
+    array.push_back(a);
+    array.push_back(b);
+}
 }  // namespace
 
 Torus::Torus(float majorRadius, float minorRadius, int sectorCount, int sideCount, bool smooth, int upAxis)
@@ -111,19 +158,20 @@ void Torus::buildSmooth()
     const float sideStep = kTwoPi / D;
     const float invR = 1.0f / r;
 
+    const Sectors sectors(sectorCount, sectorStep);
     for (int i = 0; i <= sideCount; ++i) {
         const float sideAngle = kPi - static_cast<float>(i) * sideStep;
         const float xy = r * cosOf(sideAngle);
         const float z = r * sinOf(sideAngle);
-        for (int j = 0; j <= sectorCount; ++j) {
-            const float sectorAngle = static_cast<float>(j) * sectorStep;
-            const float cosTheta = cosOf(sectorAngle);
-            const float sinTheta = sinOf(sectorAngle);
+        const float t = static_cast<float>(i) / D;
+        for (std::size_t j = 0; j < sectors.s.size(); ++j) {
+            const float cosTheta = sectors.cosine[j];
+            const float sinTheta = sectors.sine[j];
             const float x = xy * cosTheta + R * cosTheta;
             const float y = R * sinTheta + xy * sinTheta;
-            addVertex(x, y, z);
-            addNormal(xy * cosTheta * invR, xy * sinTheta * invR, z * invR);
-            addTexCoord(static_cast<float>(j) / S, static_cast<float>(i) / D);
+            append(vertices, x, y, z);
+            append(normals, xy * cosTheta * invR, xy * sinTheta * invR, z * invR);
+            append(texCoords, sectors.s[j], t);
         }
     }
 
@@ -132,10 +180,10 @@ void Torus::buildSmooth()
         for (int j = 0; j < sectorCount; ++j) {
             const std::uint32_t k1 = static_cast<std::uint32_t>(i) * columns + static_cast<std::uint32_t>(j);
             const std::uint32_t k2 = k1 + columns;
-            addIndices(k1, k2, k1 + 1);
-            addIndices(k1 + 1, k2, k2 + 1);
-            addLineIndices(k1, k2);
-            addLineIndices(k1, k1 + 1);
+            append(indices, k1, k2, k1 + 1);
+            append(indices, k1 + 1, k2, k2 + 1);
+            append(lineIndices, k1, k2);
+            append(lineIndices, k1, k1 + 1);
         }
     }
 
@@ -158,15 +206,15 @@ void Torus::buildFlat()
     {
         // the temporary grid, (D + 1) rings of (S + 1) points; released at the end of this scope
         std::vector<GridPoint> grid;
+        grid.reserve(static_cast<std::size_t>(sideCount + 1) * static_cast<std::size_t>(sectorCount + 1));
+        const Sectors sectors(sectorCount, sectorStep);
         for (int i = 0; i <= sideCount; ++i) {
             const float sideAngle = kPi - static_cast<float>(i) * sideStep;
             const float ring = cosOf(sideAngle) * r + R;
             const float z = sinOf(sideAngle) * r;
-            for (int j = 0; j <= sectorCount; ++j) {
-                const float sectorAngle = static_cast<float>(j) * sectorStep;
-                grid.push_back({cosOf(sectorAngle) * ring, sinOf(sectorAngle) * ring, z,
-                                static_cast<float>(j) / S, static_cast<float>(i) / D});
-            }
+            const float t = static_cast<float>(i) / D;
+            for (std::size_t j = 0; j < sectors.s.size(); ++j)
+                grid.push_back({sectors.cosine[j] * ring, sectors.sine[j] * ring, z, sectors.s[j], t});
         }
 
         const std::size_t columns = static_cast<std::size_t>(sectorCount) + 1;
@@ -180,17 +228,17 @@ void Torus::buildFlat()
                 const GridPoint& d = grid[k + columns + 1]; // D' = P(i + 1, j + 1)
 
                 for (const GridPoint* p : {&a, &c, &bb, &d}) {
-                    addVertex(p->x, p->y, p->z);
-                    addTexCoord(p->s, p->t);
+                    append(vertices, p->x, p->y, p->z);
+                    append(texCoords, p->s, p->t);
                 }
                 const auto n = faceNormal(a.x, a.y, a.z, c.x, c.y, c.z, bb.x, bb.y, bb.z);
                 for (int copy = 0; copy < 4; ++copy)
-                    addNormal(n[0], n[1], n[2]);
+                    append(normals, n[0], n[1], n[2]);
 
-                addIndices(b, b + 1, b + 2);
-                addIndices(b + 2, b + 1, b + 3);
-                addLineIndices(b, b + 1);
-                addLineIndices(b, b + 2);
+                append(indices, b, b + 1, b + 2);
+                append(indices, b + 2, b + 1, b + 3);
+                append(lineIndices, b, b + 1);
+                append(lineIndices, b, b + 2);
                 b += 4;
             }
         }
