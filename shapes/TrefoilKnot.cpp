@@ -54,11 +54,44 @@ void release(std::vector<T>& array)
     std::vector<T>().swap(array);
 }
 
+// The appends of IndexedMesh written out here, where the compiler can inline
+// them: a build makes tens of thousands of them, and a call into another file
+// for each costs more than the append itself.
 void append(std::vector<float>& array, const Point& p)
 {
     array.push_back(p[0]);
     array.push_back(p[1]);
     array.push_back(p[2]);
+}
+
+void appendPair(std::vector<float>& array, float first, float second)
+{
+    array.push_back(first);
+    array.push_back(second);
+}
+
+void appendTriangle(std::vector<std::uint32_t>& array, std::uint32_t a, std::uint32_t b, std::uint32_t c)
+{
+    array.push_back(a);
+    array.push_back(b);
+    array.push_back(c);
+}
+
+void appendSegment(std::vector<std::uint32_t>& array, std::uint32_t a, std::uint32_t b)
+{
+    array.push_back(a);
+    array.push_back(b);
+}
+
+// k / count for k = 0 to count: the texture coordinates of every ring (or every
+// point of a ring), divided once per build instead of once per vertex
+std::vector<float> fractions(int count)
+{
+    std::vector<float> values(static_cast<std::size_t>(count) + 1);
+    const float divisor = static_cast<float>(count);
+    for (std::size_t k = 0; k < values.size(); ++k)
+        values[k] = static_cast<float>(k) / divisor;
+    return values;
 }
 
 } // namespace
@@ -286,6 +319,7 @@ TrefoilKnot::Ring TrefoilKnot::transformRing(int i) const
 {
     const Frame frame = frameAt(static_cast<std::size_t>(i));
     Ring ring;
+    ring.reserve(sectionPoints.size() / 3);
     for (std::size_t j = 0; 3 * j + 2 < sectionPoints.size(); ++j) {
         const Point local = {sectionPoints[3 * j], sectionPoints[3 * j + 1], sectionPoints[3 * j + 2]};
         ring.push_back(frame.place(local));
@@ -322,6 +356,7 @@ std::vector<TrefoilKnot::Ring> TrefoilKnot::placeRings()
     }
     alignCrossSection();
     Ring first;
+    first.reserve(sectionPoints.size() / 3);
     for (std::size_t j = 0; 3 * j + 2 < sectionPoints.size(); ++j)
         first.push_back({sectionPoints[3 * j], sectionPoints[3 * j + 1], sectionPoints[3 * j + 2]});
     rings.push_back(std::move(first));
@@ -397,15 +432,13 @@ std::vector<TrefoilKnot::Ring> TrefoilKnot::radialNormals(const std::vector<Ring
 
 void TrefoilKnot::emitSmoothVertices(const std::vector<Ring>& rings, const std::vector<Ring>& normalRings)
 {
-    const float n = static_cast<float>(sectorCount);
-    const float s = static_cast<float>(sideCount);
+    const std::vector<float> along = fractions(sectorCount);
+    const std::vector<float> around = fractions(sideCount);
     for (std::size_t i = 0; i < rings.size(); ++i) {
         for (std::size_t k = 0; k < rings[i].size(); ++k) {
-            const Point& x = rings[i][k];
-            const Point& m = normalRings[i][k];
-            addVertex(x[0], x[1], x[2]);
-            addNormal(m[0], m[1], m[2]);
-            addTexCoord(static_cast<float>(i) / n, static_cast<float>(k) / s);
+            append(vertices, rings[i][k]);
+            append(normals, normalRings[i][k]);
+            appendPair(texCoords, along[i], around[k]);
         }
     }
 }
@@ -418,10 +451,10 @@ void TrefoilKnot::emitSmoothIndices()
         std::uint32_t a = i * (s + 1);
         std::uint32_t b = a + s + 1;
         for (std::uint32_t j = 0; j < s; ++j, ++a, ++b) {
-            addIndices(a, a + 1, b);
-            addIndices(b, a + 1, b + 1);
-            addLineIndices(a, a + 1);
-            addLineIndices(a, b);
+            appendTriangle(indices, a, a + 1, b);
+            appendTriangle(indices, b, a + 1, b + 1);
+            appendSegment(lineIndices, a, a + 1);
+            appendSegment(lineIndices, a, b);
         }
     }
 }
@@ -447,13 +480,14 @@ void TrefoilKnot::buildSmooth()
 
 std::vector<TrefoilKnot::RingVertex> TrefoilKnot::ringRecords(const std::vector<Ring>& rings) const
 {
-    const float n = static_cast<float>(sectorCount);
-    const float s = static_cast<float>(sideCount);
+    const std::vector<float> along = fractions(sectorCount);
+    const std::vector<float> around = fractions(sideCount);
     std::vector<RingVertex> records;
+    records.reserve(rings.size() * around.size());
     for (std::size_t i = 0; i < rings.size(); ++i)
         for (std::size_t k = 0; k < rings[i].size(); ++k) {
             const Point& x = rings[i][k];
-            records.push_back({x[0], x[1], x[2], static_cast<float>(i) / n, static_cast<float>(k) / s});
+            records.push_back({x[0], x[1], x[2], along[i], around[k]});
         }
     return records;
 }
@@ -467,8 +501,8 @@ void TrefoilKnot::emitFlatQuads(const std::vector<RingVertex>& records)
             const RingVertex* corners[4] = {&records[i * (s + 1) + j], &records[i * (s + 1) + j + 1],
                                             &records[(i + 1) * (s + 1) + j], &records[(i + 1) * (s + 1) + j + 1]};
             for (const RingVertex* c : corners) {
-                addVertex(c->x, c->y, c->z);
-                addTexCoord(c->s, c->t);
+                append(vertices, {c->x, c->y, c->z});
+                appendPair(texCoords, c->s, c->t);
             }
             const Point a = {corners[0]->x, corners[0]->y, corners[0]->z};
             const Point b = {corners[1]->x, corners[1]->y, corners[1]->z};
@@ -476,7 +510,7 @@ void TrefoilKnot::emitFlatQuads(const std::vector<RingVertex>& records)
             // a collapsed quad keeps its tiny normal instead of the zero faceNormal would give
             const Point m = normalizedIfLong(cross(sub(b, a), sub(c, a)));
             for (int corner = 0; corner < 4; ++corner)
-                addNormal(m[0], m[1], m[2]);
+                append(normals, m);
         }
     }
 }
@@ -485,10 +519,10 @@ void TrefoilKnot::emitFlatIndices()
 {
     const std::uint32_t quads = static_cast<std::uint32_t>(sectorCount) * static_cast<std::uint32_t>(sideCount);
     for (std::uint32_t q = 0, e = 0; q < quads; ++q, e += 4) {
-        addIndices(e, e + 1, e + 2);
-        addIndices(e + 2, e + 1, e + 3);
-        addLineIndices(e, e + 1);
-        addLineIndices(e, e + 2);
+        appendTriangle(indices, e, e + 1, e + 2);
+        appendTriangle(indices, e + 2, e + 1, e + 3);
+        appendSegment(lineIndices, e, e + 1);
+        appendSegment(lineIndices, e, e + 2);
     }
 }
 
