@@ -10,6 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +27,39 @@ constexpr Size sizes[] = {{90, 18}, {900, 18}, {9000, 18}, {9000, 180}};
 
 std::string sizeName(const Size& size) { return std::to_string(size.sectors) + "x" + std::to_string(size.sides); }
 
+// Untimed builds for 50 ms (at least one) before every repetition, so that
+// no repetition pays for cold caches, a heap that has not grown yet or a
+// processor that has not sped up; without it the first repetitions of the
+// first benchmark in a process ran a fifth slower.
+template <typename Build>
+void warmUp(Build build)
+{
+    const auto start = std::chrono::steady_clock::now();
+    do
+        build();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(50));
+}
+
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Runs the timed loop and counts the page faults it takes per build: storage
+// that the allocator gave back to the kernel comes back as fresh pages.
+template <typename Build>
+void timedBuilds(benchmark::State& state, Build build)
+{
+    warmUp(build);
+    const long faultsBefore = minorFaults();
+    for (auto _ : state)
+        build();
+    state.counters["page_faults"] =
+        static_cast<double>(minorFaults() - faultsBefore) / static_cast<double>(state.iterations());
+}
+
 template <typename Shape>
 void countVertices(benchmark::State& state, const Shape& shape)
 {
@@ -37,28 +73,30 @@ void countVertices(benchmark::State& state, const Shape& shape)
 void knotBuild(benchmark::State& state, bool smooth, int mode, Size size)
 {
     TrefoilKnot knot(1.0f, 0.5f, 0.2f, 3, size.sectors, size.sides, smooth, 3, mode);
-    for (auto _ : state) {
+    const auto build = [&knot, smooth] {
         if (smooth)
             knot.buildSmooth();
         else
             knot.buildFlat();
         benchmark::DoNotOptimize(knot.getInterleavedVertices().data());
         benchmark::ClobberMemory();
-    }
+    };
+    timedBuilds(state, build);
     countVertices(state, knot);
 }
 
 void torusBuild(benchmark::State& state, bool smooth, Size size)
 {
     Torus torus(1.0f, 0.5f, size.sectors, size.sides, smooth, 3);
-    for (auto _ : state) {
+    const auto build = [&torus, smooth] {
         if (smooth)
             torus.buildSmooth();
         else
             torus.buildFlat();
         benchmark::DoNotOptimize(torus.getInterleavedVertices().data());
         benchmark::ClobberMemory();
-    }
+    };
+    timedBuilds(state, build);
     countVertices(state, torus);
 }
 
@@ -145,20 +183,21 @@ struct GrowthFloor {
 void growthFloor(benchmark::State& state, bool smooth, Size size)
 {
     GrowthFloor arrays;
-    for (auto _ : state) {
+    const auto build = [&arrays, smooth, size] {
         if (smooth)
             arrays.smooth(size);
         else
             arrays.flat(size);
         benchmark::DoNotOptimize(arrays.interleaved.data());
         benchmark::ClobberMemory();
-    }
+    };
+    timedBuilds(state, build);
     countVertices(state, arrays);
 }
 
 void configure(benchmark::internal::Benchmark* benchmark)
 {
-    benchmark->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.2)->Repetitions(5)->ReportAggregatesOnly(true);
+    benchmark->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.2)->Repetitions(9)->ReportAggregatesOnly(true);
 }
 
 void registerAll()

@@ -13,7 +13,9 @@ if (!dir) {
   process.exit(2);
 }
 
-const readJson = (file) => JSON.parse(readFileSync(join(dir, file), 'utf8'));
+// Google Benchmark writes NaN and inf as bare words (a coefficient of variation of zeros, say)
+const readJson = (file) =>
+  JSON.parse(readFileSync(join(dir, file), 'utf8').replace(/(?<=[:\[,]\s*)-?(NaN|inf)\b/g, 'null'));
 const toMs = { ns: 1e-6, us: 1e-3, ms: 1, s: 1e3 };
 
 // aggregate rows of Google Benchmark files, keyed by the name as registered
@@ -21,20 +23,25 @@ const rows = new Map();
 let context = {};
 const files = readdirSync(dir);
 const smoothFiles = files.filter((f) => /^knot-smooth.*\.json$/.test(f));
-for (const file of [...smoothFiles, 'meshes.json', 'png.json', 'texture.json', 'frame.json']) {
+// the same builds run with a heap that keeps released storage, apart
+const keptHeap = new Map();
+const load = (file, into) => {
   if (!existsSync(join(dir, file)))
-    continue;
+    return;
   const data = readJson(file);
   context = { ...data.context, ...context };
   for (const b of data.benchmarks) {
     if (b.run_type !== 'aggregate')
       continue;
     const base = b.run_name.split(/\/(min_time|iterations|repeats|real_time|manual_time)/)[0];
-    const entry = rows.get(base) ?? {};
+    const entry = into.get(base) ?? {};
     entry[b.aggregate_name] = { ms: b.real_time * toMs[b.time_unit], ...b };
-    rows.set(base, entry);
+    into.set(base, entry);
   }
-}
+};
+for (const file of [...smoothFiles, 'meshes.json', 'png.json', 'texture.json', 'frame.json'])
+  load(file, rows);
+load('meshes-keepheap.json', keptHeap);
 // the peer's results, one file a size (or one for all)
 const peerFiles = files.filter((f) => /^peers.*\.json$/.test(f)).map(readJson);
 const peers = peerFiles.length ? { ...peerFiles[0], results: peerFiles.flatMap((p) => p.results) } : null;
@@ -80,10 +87,20 @@ for (const build of ['smooth', 'flat']) {
     }
     const small = perVertex(`knot/${build}/${mode}/90x18`);
     const large = perVertex(`knot/${build}/${mode}/9000x180`);
+    const floorRatio = perVertex(`floor/${build}/9000x180`) / perVertex(`floor/${build}/90x18`);
     if (small && large)
       row(`knot ${build} ${mode}: ns/vertex 9000x180 ÷ 90x18`, `${fmt(large, 1)} ÷ ${fmt(small, 1)}`,
-          `growth floor ${fmt(perVertex(`floor/${build}/9000x180`), 1)} ÷ ${fmt(perVertex(`floor/${build}/90x18`), 1)}`,
+          `growth floor alone: ${fmt(perVertex(`floor/${build}/9000x180`), 1)} ÷ ${fmt(perVertex(`floor/${build}/90x18`), 1)} = ${fmt(floorRatio)}`,
           fmt(large / small), '≤ 1.3', judge(large / small <= 1.3));
+    const keptSmall = keptHeap.get(`knot/${build}/${mode}/90x18`)?.median;
+    const keptLarge = keptHeap.get(`knot/${build}/${mode}/9000x180`)?.median;
+    if (keptSmall && keptLarge) {
+      const fs = keptHeap.get(`floor/${build}/90x18`)?.median?.ns_per_vertex;
+      const fl = keptHeap.get(`floor/${build}/9000x180`)?.median?.ns_per_vertex;
+      row(`knot ${build} ${mode}, heap keeping released storage (GLIBC_TUNABLES): ns/vertex 9000x180 ÷ 90x18`, `${fmt(keptLarge.ns_per_vertex, 1)} ÷ ${fmt(keptSmall.ns_per_vertex, 1)}`,
+          `growth floor alone: ${fmt(fl, 1)} ÷ ${fmt(fs, 1)} = ${fmt(fl / fs)}; page faults per 9000x180 build ${fmt(median(`knot/${build}/${mode}/9000x180`)?.page_faults, 0)} → ${fmt(keptLarge.page_faults, 0)}, per 90x18 build ${fmt(median(`knot/${build}/${mode}/90x18`)?.page_faults, 0)} → ${fmt(keptSmall.page_faults, 0)}`,
+          fmt(keptLarge.ns_per_vertex / keptSmall.ns_per_vertex));
+    }
   }
 }
 const viewerKnot = ms('knot/flat/Project/90x18');
