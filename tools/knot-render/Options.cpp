@@ -25,7 +25,16 @@ std::optional<int> wholeNumber(std::string_view text, bool& outOfRange)
     return value;
 }
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string quoted(std::string_view text)
+{
+    // built by appending: g++ 12 at -O3 warns falsely (-Wrestrict) on "'" + std::string
+    std::string result;
+    result.reserve(text.size() + 2);
+    result += '\'';
+    result += text;
+    result += '\'';
+    return result;
+}
 
 using Setter = std::function<std::string(std::string_view value, RenderOptions& options)>;
 
