@@ -77,7 +77,7 @@ void setPerspective()
     glLoadIdentity();
 }
 
-void drawScene()
+void beginFrame()
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
@@ -90,16 +90,23 @@ void drawScene()
     glTranslatef(0, 0, -viewerState.cameraDistance);
     glRotatef(viewerState.cameraAngleX, 1, 0, 0);
     glRotatef(viewerState.cameraAngleY, 0, 1, 0);
+}
 
-    drawKnotPass();
-
+void drawTorusPass()
+{
     // drawn after the knot, so that blending lets the knot show through
-    if (viewerState.showTorus) {
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glMaterialfv(GL_FRONT, GL_DIFFUSE, colours::torusDiffuse);
-        torus.drawSurface();
-    }
+    if (!viewerState.showTorus)
+        return;
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, colours::torusDiffuse);
+    torus.drawSurface();
+}
 
+void drawScene()
+{
+    beginFrame();
+    drawKnotPass();
+    drawTorusPass();
     drawOverlay();
     glPopMatrix();
 }

@@ -10,8 +10,13 @@ void initLights();
 // Viewport and 40-degree perspective from the window size in the state.
 void setPerspective();
 
-// One frame of the scene without the swap: clear, material, camera, knot, torus, overlay.
+// One frame of the scene without the swap: beginFrame, the knot pass, the
+// torus pass, the overlay, then the camera matrix is popped again.
 void drawScene();
+// Clears, sets the frame's material and pushes the camera onto the model-view stack.
+void beginFrame();
+// The translucent torus, when it is switched on.
+void drawTorusPass();
 
 void onDisplay();
 void onTimer(int value);

@@ -67,15 +67,7 @@ void timedPass(benchmark::State& state, int drawMode, Pass pass)
 {
     applyDrawMode(drawMode);
     for (auto _ : state) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        glMaterialfv(GL_FRONT, GL_AMBIENT, colours::materialAmbient);
-        glMaterialfv(GL_FRONT, GL_DIFFUSE, colours::materialDiffuse);
-        glMaterialfv(GL_FRONT, GL_SPECULAR, colours::materialSpecular);
-        glMaterialf(GL_FRONT, GL_SHININESS, colours::materialShininess);
-        glPushMatrix();
-        glTranslatef(0, 0, -viewerState.cameraDistance);
-        glRotatef(viewerState.cameraAngleX, 1, 0, 0);
-        glRotatef(viewerState.cameraAngleY, 0, 1, 0);
+        beginFrame();
         glFinish();
         const auto start = Clock::now();
         switch (pass) {
@@ -83,9 +75,7 @@ void timedPass(benchmark::State& state, int drawMode, Pass pass)
             drawKnotPass();
             break;
         case Pass::torus:
-            glBindTexture(GL_TEXTURE_2D, 0);
-            glMaterialfv(GL_FRONT, GL_DIFFUSE, colours::torusDiffuse);
-            torus.drawSurface();
+            drawTorusPass();
             break;
         case Pass::overlay:
             drawOverlay();
