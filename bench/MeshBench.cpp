@@ -5,6 +5,7 @@
 //
 // Every iteration is a full rebuild the way a setter runs it, from released
 // storage: the arrays grow again from nothing each time.
+#include "PageFaults.h"
 #include "Torus.h"
 #include "TrefoilKnot.h"
 
@@ -38,13 +39,6 @@ void warmUp(Build build)
     do
         build();
     while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(50));
-}
-
-long minorFaults()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
 }
 
 // Runs the timed loop and counts the page faults it takes per build: storage

@@ -5,6 +5,7 @@
 // Every heap allocation of the process is counted while a benchmark loop runs,
 // so the figures also show what read costs in memory beyond the bare decode:
 // the file's bytes once and the pixels once, nothing twice.
+#include "PageFaults.h"
 #include "Png.h"
 
 #include <benchmark/benchmark.h>
@@ -84,13 +85,6 @@ const std::vector<unsigned char>& fileBytes()
         return loaded;
     }();
     return bytes;
-}
-
-long minorFaults()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
 }
 
 // Runs the loop with the allocation count on, then reports it per iteration,
