@@ -1,59 +1,16 @@
 #include "Options.h"
 
+#include "ToolOptions.h"
+
 #include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <cmath>
-#include <system_error>
+#include <utility>
 
 namespace knotexport {
 
 namespace {
 
-enum class Kind { Flag, Float, Int, Word };
-
-struct KnownOption {
-    std::string_view name;  // without the leading dashes
-    Kind kind;
-};
-
-constexpr KnownOption knownOptions[] = {
-    {"help", Kind::Flag},   {"version", Kind::Flag}, {"smooth", Kind::Flag}, {"flat", Kind::Flag},
-    {"shape", Kind::Word},  {"format", Kind::Word},  {"up", Kind::Word},     {"tube-mode", Kind::Word},
-    {"output", Kind::Word}, {"major", Kind::Float},  {"minor", Kind::Float}, {"tube", Kind::Float},
-    {"leaves", Kind::Int},  {"sectors", Kind::Int},  {"sides", Kind::Int},
-};
-
-const KnownOption* findOption(std::string_view name)
-{
-    for (const KnownOption& known : knownOptions)
-        if (known.name == name)
-            return &known;
-    return nullptr;
-}
-
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
-
-std::string numberMessage(std::string_view option, std::string_view text, NumberError error, Kind kind)
-{
-    const std::string head = "--" + std::string(option) + " " + quoted(text);
-    switch (error) {
-    case NumberError::NotFinite: return head + " is not a finite number";
-    case NumberError::OutOfRange: return head + " is out of range";
-    default: return head + (kind == Kind::Int ? " is not an integer" : " is not a number");
-    }
-}
-
-template <typename T, std::size_t N>
-bool pickWord(std::string_view text, const std::pair<std::string_view, T> (&words)[N], T& value)
-{
-    for (const auto& [word, meaning] : words)
-        if (word == text) {
-            value = meaning;
-            return true;
-        }
-    return false;
-}
+using tooloptions::Handler;
 
 constexpr std::pair<std::string_view, ShapeKind> shapeWords[] = {
     {"knot", ShapeKind::Knot}, {"torus", ShapeKind::Torus}};
@@ -62,54 +19,68 @@ constexpr std::pair<std::string_view, Format> formatWords[] = {
 constexpr std::pair<std::string_view, int> axisWords[] = {{"x", 1}, {"y", 2}, {"z", 3}};
 constexpr std::pair<std::string_view, int> modeWords[] = {{"project", 0}, {"transform", 1}};
 
-// Stores one option's value; returns the message for a bad one, empty when it is fine.
-std::string apply(const KnownOption& known, std::string_view value, Options& options)
+// A number kept with the text the user typed, for the warnings.
+Handler given(std::optional<Given<float>>& field)
 {
-    const std::string_view name = known.name;
-    if (known.kind == Kind::Float) {
+    return [&field](std::string_view value) {
         float number = 0.0f;
-        if (const NumberError error = parseFloat(value, number); error != NumberError::None)
-            return numberMessage(name, value, error, known.kind);
-        Given<float> given{number, std::string(value)};
-        (name == "major" ? options.majorRadius : name == "minor" ? options.minorRadius : options.tubeRadius) = given;
-        return {};
-    }
-    if (known.kind == Kind::Int) {
+        std::string problem = tooloptions::readFloat(value, number);
+        if (problem.empty())
+            field = Given<float>{number, std::string(value)};
+        return problem;
+    };
+}
+
+Handler given(std::optional<Given<int>>& field)
+{
+    return [&field](std::string_view value) {
         int number = 0;
-        if (const NumberError error = parseInt(value, number); error != NumberError::None)
-            return numberMessage(name, value, error, known.kind);
-        Given<int> given{number, std::string(value)};
-        (name == "leaves" ? options.leafCount : name == "sectors" ? options.sectorCount : options.sideCount) = given;
-        return {};
-    }
-    if (name == "output") {
-        if (value.empty())
-            return "the output file name is empty";
-        options.output = value;
-        return {};
-    }
-    if (name == "shape") {
-        ShapeKind shape{};
-        if (!pickWord(value, shapeWords, shape))
-            return "unknown shape " + quoted(value) + " (knot or torus)";
-        options.shape = shape;
-    } else if (name == "format") {
-        Format format{};
-        if (!pickWord(value, formatWords, format))
-            return "unknown format " + quoted(value) + " (obj, ply, ply-ascii or stl)";
-        options.format = format;
-    } else if (name == "up") {
-        int axis = 0;
-        if (!pickWord(value, axisWords, axis))
-            return "unknown axis " + quoted(value) + " (x, y or z)";
-        options.upAxis = axis;
-    } else {
-        int mode = 0;
-        if (!pickWord(value, modeWords, mode))
-            return "unknown tube mode " + quoted(value) + " (project or transform)";
-        options.tubeMode = mode;
-    }
-    return {};
+        std::string problem = tooloptions::readInt(value, number);
+        if (problem.empty())
+            field = Given<int>{number, std::string(value)};
+        return problem;
+    };
+}
+
+template <typename T, typename Field, std::size_t N>
+Handler word(Field& field, const std::pair<std::string_view, T> (&words)[N])
+{
+    return [&field, &words](std::string_view value) {
+        T meaning{};
+        std::string problem = tooloptions::readWord(value, words, meaning);
+        if (problem.empty())
+            field = meaning;
+        return problem;
+    };
+}
+
+Handler smoothness(std::optional<bool>& field, bool smooth)
+{
+    return [&field, smooth](std::string_view) {
+        field = smooth;
+        return std::string();
+    };
+}
+
+std::vector<tooloptions::Option> optionTable(Options& o)
+{
+    return {
+        {"help", 0, false, {}},
+        {"version", 0, false, {}},
+        {"output", 'o', true, [&o](std::string_view v) { return tooloptions::readFileName(v, o.output); }},
+        {"format", 0, true, word(o.format, formatWords)},
+        {"shape", 0, true, word(o.shape, shapeWords)},
+        {"major", 0, true, given(o.majorRadius)},
+        {"minor", 0, true, given(o.minorRadius)},
+        {"tube", 0, true, given(o.tubeRadius)},
+        {"leaves", 0, true, given(o.leafCount)},
+        {"sectors", 0, true, given(o.sectorCount)},
+        {"sides", 0, true, given(o.sideCount)},
+        {"smooth", 0, false, smoothness(o.smooth, true)},
+        {"flat", 0, false, smoothness(o.smooth, false)},
+        {"tube-mode", 0, true, word(o.tubeMode, modeWords)},
+        {"up", 0, true, word(o.upAxis, axisWords)},
+    };
 }
 
 ParseResult failure(std::string message)
@@ -129,87 +100,17 @@ bool endsWithIgnoringCase(std::string_view text, std::string_view suffix)
 
 }  // namespace
 
-NumberError parseFloat(std::string_view text, float& value)
-{
-    const char* const end = text.data() + text.size();
-    float parsed = 0.0f;
-    const auto [ptr, ec] = std::from_chars(text.data(), end, parsed, std::chars_format::general);
-    if (ec == std::errc::result_out_of_range && ptr == end)
-        return NumberError::OutOfRange;
-    if (ec != std::errc() || ptr != end)
-        return NumberError::NotANumber;
-    if (!std::isfinite(parsed))
-        return NumberError::NotFinite;
-    value = parsed;
-    return NumberError::None;
-}
-
-NumberError parseInt(std::string_view text, int& value)
-{
-    const char* const end = text.data() + text.size();
-    int parsed = 0;
-    const auto [ptr, ec] = std::from_chars(text.data(), end, parsed, 10);
-    if (ec == std::errc::result_out_of_range && ptr == end)
-        return NumberError::OutOfRange;
-    if (ec != std::errc() || ptr != end)
-        return NumberError::NotANumber;
-    value = parsed;
-    return NumberError::None;
-}
-
 ParseResult parseArguments(const std::vector<std::string_view>& args)
 {
     ParseResult result;
     Options& options = result.options;
-    bool endOfOptions = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (endOfOptions || arg == "-" || arg.empty() || arg[0] != '-')
-            return failure("unexpected argument " + quoted(arg));
-        if (arg == "--") {
-            endOfOptions = true;
-            continue;
-        }
-
-        const KnownOption* known = nullptr;
-        std::string shown;  // the option as the messages name it
-        std::optional<std::string_view> attached;
-        if (arg.starts_with("--")) {
-            const std::string_view body = arg.substr(2);
-            const std::size_t equals = body.find('=');
-            const std::string_view name = body.substr(0, equals);
-            if (equals != std::string_view::npos)
-                attached = body.substr(equals + 1);
-            shown = "--" + std::string(name);
-            known = findOption(name);
-        } else if (arg[1] == 'o') {
-            known = findOption("output");
-            shown = "-o";
-            if (arg.size() > 2)
-                attached = arg.substr(2);
-        }
-        if (known == nullptr)
-            return failure("unknown option " + quoted(arg.substr(0, arg.find('='))));
-
-        if (known->kind == Kind::Flag) {
-            if (attached)
-                return failure("option " + quoted(shown) + " takes no value");
-            if (known->name == "help" || known->name == "version") {
-                result.action = known->name == "help" ? Action::Help : Action::Version;
-                return result;
-            }
-            options.smooth = known->name == "smooth";
-            continue;
-        }
-        std::string_view value;
-        if (attached)
-            value = *attached;
-        else if (i + 1 < args.size())
-            value = args[++i];
-        else
-            return failure("option " + quoted(shown) + " needs a value");
-        if (std::string message = apply(*known, value, options); !message.empty())
-            return failure(std::move(message));
+    const std::vector<tooloptions::Option> table = optionTable(options);
+    const tooloptions::Parsed parsed = tooloptions::parse(table, args);
+    if (!parsed.ok())
+        return failure(parsed.error);
+    if (!parsed.stop.empty()) {
+        result.action = parsed.stop == "help" ? Action::Help : Action::Version;
+        return result;
     }
 
     if (options.shape == ShapeKind::Torus) {
@@ -218,16 +119,15 @@ ParseResult parseArguments(const std::vector<std::string_view>& args)
             {options.leafCount.has_value(), "--leaves"},
             {options.tubeMode.has_value(), "--tube-mode"},
         };
-        for (const auto& [given, name] : knotOnly)
-            if (given)
-                return failure(std::string("option ") + quoted(name) + " does not apply to the torus");
+        for (const auto& [isGiven, name] : knotOnly)
+            if (isGiven)
+                return failure("option " + tooloptions::quoted(name) + " does not apply to the torus");
     }
     if (options.output.empty())
-        return failure("no output file: give -o FILE, or -o - for standard output");
+        return failure(tooloptions::noOutputFile);
     result.action = Action::Export;
     return result;
 }
-
 Format resolvedFormat(const Options& options)
 {
     if (options.format)

@@ -1,4 +1,4 @@
-// Command line of knot-export: GNU-style options (`--name value`,
+// Command line of knot-export: the tools' GNU-style options (`--name value`,
 // `--name=value`, `-o FILE`, `-oFILE`), parsed strictly into one record. The
 // first thing wrong ends the parse with one message line; later arguments are
 // not looked at, so nothing is written on a bad command line.
@@ -44,12 +44,6 @@ struct ParseResult {
     Options options;
     std::string error;  // one line, without the program's prefix
 };
-
-enum class NumberError { None, NotANumber, NotFinite, OutOfRange };
-
-// The whole text must be the number: no blanks, no sign other than a leading '-', no trailing characters.
-NumberError parseFloat(std::string_view text, float& value);
-NumberError parseInt(std::string_view text, int& value);
 
 // `args` without the program name. --help and --version win over anything after them.
 ParseResult parseArguments(const std::vector<std::string_view>& args);

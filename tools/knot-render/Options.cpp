@@ -1,166 +1,76 @@
 #include "Options.h"
 
-#include <charconv>
-#include <cmath>
-#include <functional>
-#include <optional>
+#include "ToolOptions.h"
+
 #include <string_view>
-#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
 
+using tooloptions::Handler;
+using tooloptions::quoted;
+
+// the viewer's range of N, as key N steps it
 constexpr int minLeafCount = 2;
 constexpr int maxLeafCount = 10;
 
-// from_chars takes no blanks, no sign '+' and no trailing text, which is the
-// strictness wanted here: "3x" and "" are not numbers.
-std::optional<int> wholeNumber(std::string_view text, bool& outOfRange)
+std::string readSize(std::string_view value, RenderOptions& options)
 {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    outOfRange = error == std::errc::result_out_of_range;
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
-std::string quoted(std::string_view text)
-{
-    // built by appending: g++ 12 at -O3 warns falsely (-Wrestrict) on "'" + std::string
-    std::string result;
-    result.reserve(text.size() + 2);
-    result += '\'';
-    result += text;
-    result += '\'';
-    return result;
-}
-
-using Setter = std::function<std::string(std::string_view value, RenderOptions& options)>;
-
-std::string parseSize(std::string_view value, RenderOptions& options)
-{
-    const std::string problem = quoted(value) + " is not WIDTHxHEIGHT with two whole numbers of at least 1";
+    const std::string problem = quoted(value) + " is not WIDTHxHEIGHT with two integers of at least 1";
     const auto x = value.find('x');
     if (x == std::string_view::npos)
         return problem;
-    bool outOfRange = false;
-    const auto width = wholeNumber(value.substr(0, x), outOfRange);
-    if (outOfRange)
-        return quoted(value) + " is too big";
-    const auto height = wholeNumber(value.substr(x + 1), outOfRange);
-    if (outOfRange)
-        return quoted(value) + " is too big";
-    if (!width || !height || *width < 1 || *height < 1)
+    int width = 0;
+    int height = 0;
+    const tooloptions::NumberError widthError = tooloptions::parseInt(value.substr(0, x), width);
+    const tooloptions::NumberError heightError = tooloptions::parseInt(value.substr(x + 1), height);
+    if (widthError == tooloptions::NumberError::OutOfRange || heightError == tooloptions::NumberError::OutOfRange)
+        return quoted(value) + " is out of range";
+    if (widthError != tooloptions::NumberError::None || heightError != tooloptions::NumberError::None || width < 1 ||
+        height < 1)
         return problem;
-    options.width = *width;
-    options.height = *height;
+    options.width = width;
+    options.height = height;
     return {};
 }
 
-std::string parseLeaves(std::string_view value, RenderOptions& options)
+constexpr std::pair<std::string_view, DrawMode> drawWords[] = {
+    {"fill", DrawMode::Fill}, {"line", DrawMode::Line}, {"point", DrawMode::Point}};
+
+Handler flag(bool& field, bool value)
 {
-    bool outOfRange = false;
-    const auto count = wholeNumber(value, outOfRange);
-    if (!count && !outOfRange)
-        return quoted(value) + " is not a whole number";
-    if (!count || *count < minLeafCount || *count > maxLeafCount)
-        return quoted(value) + " is outside 2..10";
-    options.leafCount = *count;
-    return {};
+    return [&field, value](std::string_view) {
+        field = value;
+        return std::string();
+    };
 }
 
-std::string parseDraw(std::string_view value, RenderOptions& options)
+std::vector<tooloptions::Option> optionTable(RenderOptions& o)
 {
-    if (value == "fill")
-        options.drawMode = DrawMode::Fill;
-    else if (value == "line")
-        options.drawMode = DrawMode::Line;
-    else if (value == "point")
-        options.drawMode = DrawMode::Point;
-    else
-        return quoted(value) + " is not one of fill, line, point";
-    return {};
-}
-
-Setter finiteNumber(float RenderOptions::*field)
-{
-    return [field](std::string_view value, RenderOptions& options) -> std::string {
-        float number = 0.0f;
-        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-        if (error == std::errc::result_out_of_range)
-            return quoted(value) + " is out of range";
-        if (value.empty() || error != std::errc() || end != value.data() + value.size())
-            return quoted(value) + " is not a number";
+    using namespace tooloptions;
+    return {
+        {"output", 'o', true, [&o](std::string_view v) { return readFileName(v, o.outputFile); }},
+        {"size", 0, true, [&o](std::string_view v) { return readSize(v, o); }},
+        {"leaves", 0, true, [&o](std::string_view v) { return readInt(v, o.leafCount, minLeafCount, maxLeafCount); }},
+        {"path", 0, false, flag(o.showPath, true)},
+        {"texture", 0, false, flag(o.showTexture, true)},
+        {"texture-file", 0, true,
+         [&o](std::string_view v) {
+             std::string problem = readFileName(v, o.textureFile);
+             if (problem.empty())
+                 o.showTexture = true;
+             return problem;
+         }},
+        {"no-torus", 0, false, flag(o.showTorus, false)},
+        {"draw", 0, true, [&o](std::string_view v) { return readWord(v, drawWords, o.drawMode); }},
         // a NaN or infinite angle would turn the camera matrix into NaNs and draw nothing
-        if (!std::isfinite(number))
-            return quoted(value) + " is not a finite number";
-        options.*field = number;
-        return {};
-    };
-}
-
-Setter fileName(std::string RenderOptions::*field, bool alsoShowsTexture = false)
-{
-    return [field, alsoShowsTexture](std::string_view value, RenderOptions& options) -> std::string {
-        if (value.empty())
-            return "the file name is empty";
-        options.*field = std::string(value);
-        if (alsoShowsTexture)
-            options.showTexture = true;
-        return {};
-    };
-}
-
-Setter flag(bool RenderOptions::*field, bool value)
-{
-    return [field, value](std::string_view, RenderOptions& options) -> std::string {
-        options.*field = value;
-        return {};
-    };
-}
-
-struct Option {
-    std::string_view longName;  // without the leading "--"
-    char shortName;             // 0 when there is none
-    bool takesValue;
-    Setter set;                 // empty for --help and --version
-};
-
-const Option* findLong(const std::vector<Option>& table, std::string_view name)
-{
-    for (const Option& option : table)
-        if (option.longName == name)
-            return &option;
-    return nullptr;
-}
-
-const Option* findShort(const std::vector<Option>& table, char name)
-{
-    for (const Option& option : table)
-        if (option.shortName != 0 && option.shortName == name)
-            return &option;
-    return nullptr;
-}
-
-const std::vector<Option>& optionTable()
-{
-    static const std::vector<Option> table = {
-        {"output", 'o', true, fileName(&RenderOptions::outputFile)},
-        {"size", 0, true, parseSize},
-        {"leaves", 0, true, parseLeaves},
-        {"path", 0, false, flag(&RenderOptions::showPath, true)},
-        {"texture", 0, false, flag(&RenderOptions::showTexture, true)},
-        {"texture-file", 0, true, fileName(&RenderOptions::textureFile, true)},
-        {"no-torus", 0, false, flag(&RenderOptions::showTorus, false)},
-        {"draw", 0, true, parseDraw},
-        {"yaw", 0, true, finiteNumber(&RenderOptions::yaw)},
-        {"pitch", 0, true, finiteNumber(&RenderOptions::pitch)},
-        {"distance", 0, true, finiteNumber(&RenderOptions::distance)},
+        {"yaw", 0, true, [&o](std::string_view v) { return readFloat(v, o.yaw); }},
+        {"pitch", 0, true, [&o](std::string_view v) { return readFloat(v, o.pitch); }},
+        {"distance", 0, true, [&o](std::string_view v) { return readFloat(v, o.distance); }},
         {"help", 'h', false, {}},
         {"version", 0, false, {}},
     };
-    return table;
 }
 
 CommandLine failure(std::string error)
@@ -175,70 +85,20 @@ CommandLine failure(std::string error)
 
 CommandLine parseCommandLine(int argc, const char* const* argv)
 {
-    const auto& table = optionTable();
     CommandLine result;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            return failure("unexpected argument " + quoted(arg));
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-
-        const Option* option = nullptr;
-        std::string shown;  // the option as the user spelled it, for messages
-        std::optional<std::string_view> attached;
-        if (arg.starts_with("--")) {
-            const std::string_view body = arg.substr(2);
-            const auto equals = body.find('=');
-            const std::string_view name = body.substr(0, equals);
-            if (equals != std::string_view::npos)
-                attached = body.substr(equals + 1);
-            shown = "--" + std::string(name);
-            option = findLong(table, name);
-        } else {
-            shown = std::string(arg.substr(0, 2));
-            option = findShort(table, arg[1]);
-            if (arg.size() > 2)
-                attached = arg.substr(2);
-        }
-        if (option == nullptr)
-            return failure("unknown option " + quoted(shown) + " (see --help)");
-
-        if (!option->takesValue && attached)
-            return failure("option " + quoted(shown) + " takes no value");
-        if (option->longName == "help") {
-            result.action = CommandLine::Action::Help;
-            return result;
-        }
-        if (option->longName == "version") {
-            result.action = CommandLine::Action::Version;
-            return result;
-        }
-
-        std::string_view value;
-        if (option->takesValue) {
-            if (attached) {
-                value = *attached;
-            } else if (i + 1 < argc) {
-                // taken whatever it looks like, as getopt does, so "--yaw -30" works
-                value = argv[++i];
-            } else {
-                return failure("option " + quoted(shown) + " needs a value");
-            }
-        }
-        if (const std::string problem = option->set(value, result.options); !problem.empty())
-            return failure(shown + ": " + problem);
+    const std::vector<tooloptions::Option> table = optionTable(result.options);
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const tooloptions::Parsed parsed = tooloptions::parse(table, args);
+    if (!parsed.ok())
+        return failure(parsed.error);
+    if (!parsed.stop.empty()) {
+        result.action = parsed.stop == "help" ? CommandLine::Action::Help : CommandLine::Action::Version;
+        return result;
     }
-
     if (result.options.outputFile.empty())
-        return failure("no output file given (-o FILE)");
+        return failure(tooloptions::noOutputFile);
     return result;
 }
-
 const char* helpText()
 {
     return "Usage: knot-render [OPTION]... -o FILE\n"
