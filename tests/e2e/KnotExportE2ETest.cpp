@@ -292,24 +292,12 @@ struct UsageCase {
     std::string message;
 };
 
+// the parser's own cases are unit tests; these rows show its line reaches stderr with status 2
 const UsageCase usageCases[] = {
-    {{"--colour", "red", "-o", "OUT"}, "unknown option '--colour'"},
-    {{"-o", "OUT", "--sides"}, "option '--sides' needs a value"},
-    {{"--flat=1", "-o", "OUT"}, "option '--flat' takes no value"},
-    {{"--sides", "3x", "-o", "OUT"}, "--sides '3x' is not an integer"},
-    {{"--sides", "", "-o", "OUT"}, "--sides '' is not an integer"},
-    {{"--leaves", " 3", "-o", "OUT"}, "--leaves ' 3' is not an integer"},
-    {{"--major", "1.5x", "-o", "OUT"}, "--major '1.5x' is not a number"},
-    {{"--minor=nan", "-o", "OUT"}, "--minor 'nan' is not a finite number"},
-    {{"--tube", "-inf", "-o", "OUT"}, "--tube '-inf' is not a finite number"},
-    {{"--sectors", "4294967296", "-o", "OUT"}, "--sectors '4294967296' is out of range"},
-    {{"--format", "3mf", "-o", "OUT"}, "unknown format '3mf' (obj, ply, ply-ascii or stl)"},
-    {{"--shape", "sphere", "-o", "OUT"}, "unknown shape 'sphere' (knot or torus)"},
-    {{"--up=Z", "-o", "OUT"}, "unknown axis 'Z' (x, y or z)"},
-    {{"--tube-mode", "frenet", "-o", "OUT"}, "unknown tube mode 'frenet' (project or transform)"},
-    {{"--leaves", "4", "--shape", "torus", "-o", "OUT"}, "option '--leaves' does not apply to the torus"},
+    {{"--colour", "red", "-o", "OUT"}, "unknown option '--colour' (see --help)"},
+    {{"--sides", "3x", "-o", "OUT"}, "--sides: '3x' is not an integer"},
+    {{"--format", "3mf", "-o", "OUT"}, "--format: '3mf' is not one of obj, ply, ply-ascii, stl"},
     {{"--shape", "knot"}, "no output file: give -o FILE, or -o - for standard output"},
-    {{"-o", "OUT", "extra"}, "unexpected argument 'extra'"},
     {{"--sectors", "100000", "--sides", "100000", "-o", "OUT"},
      "100000 sectors by 100000 sides is too large a mesh for 32-bit vertex numbers"},
 };

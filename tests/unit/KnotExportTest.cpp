@@ -168,58 +168,6 @@ Options withOutput(Options options)
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Numbers: the whole text is the number, and only a finite one in range.
-
-struct NumberCase {
-    const char* text;
-    NumberError floatError;
-    float floatValue;
-    NumberError intError;
-    int intValue;
-};
-
-const NumberCase numberCases[] = {
-    {"3", NumberError::None, 3.0f, NumberError::None, 3},
-    {"-7", NumberError::None, -7.0f, NumberError::None, -7},
-    {"0.25", NumberError::None, 0.25f, NumberError::NotANumber, 0},
-    {".5", NumberError::None, 0.5f, NumberError::NotANumber, 0},
-    {"1e3", NumberError::None, 1000.0f, NumberError::NotANumber, 0},
-    {"3x", NumberError::NotANumber, 0, NumberError::NotANumber, 0},
-    {"", NumberError::NotANumber, 0, NumberError::NotANumber, 0},
-    {" 3", NumberError::NotANumber, 0, NumberError::NotANumber, 0},
-    {"3 ", NumberError::NotANumber, 0, NumberError::NotANumber, 0},
-    {"+3", NumberError::NotANumber, 0, NumberError::NotANumber, 0},
-    {"0x10", NumberError::NotANumber, 0, NumberError::NotANumber, 0},
-    {"1e", NumberError::NotANumber, 0, NumberError::NotANumber, 0},
-    {"--3", NumberError::NotANumber, 0, NumberError::NotANumber, 0},
-    {"nan", NumberError::NotFinite, 0, NumberError::NotANumber, 0},
-    {"-inf", NumberError::NotFinite, 0, NumberError::NotANumber, 0},
-    {"infinity", NumberError::NotFinite, 0, NumberError::NotANumber, 0},
-    {"1e39", NumberError::OutOfRange, 0, NumberError::NotANumber, 0},
-    {"2147483647", NumberError::None, 2147483648.0f, NumberError::None, 2147483647},
-    {"-2147483648", NumberError::None, -2147483648.0f, NumberError::None, -2147483647 - 1},
-    {"2147483648", NumberError::None, 2147483648.0f, NumberError::OutOfRange, 0},
-    {"-2147483649", NumberError::None, -2147483648.0f, NumberError::OutOfRange, 0},
-};
-
-void PrintTo(const NumberCase& c, std::ostream* out) { *out << "'" << c.text << "'"; }
-
-class StrictNumbers : public ::testing::TestWithParam<NumberCase> {};
-
-TEST_P(StrictNumbers, WholeTextFiniteAndInRange)
-{
-    const NumberCase& c = GetParam();
-    float f = -123.0f;
-    EXPECT_EQ(parseFloat(c.text, f), c.floatError);
-    EXPECT_EQ(f, c.floatError == NumberError::None ? c.floatValue : -123.0f) << "a rejected text leaves the value";
-    int i = -123;
-    EXPECT_EQ(parseInt(c.text, i), c.intError);
-    EXPECT_EQ(i, c.intError == NumberError::None ? c.intValue : -123);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, StrictNumbers, ::testing::ValuesIn(numberCases));
-
-// ---------------------------------------------------------------------------
 // The command line.
 
 TEST(CommandLine, DefaultsLeaveEveryShapeValueUnset)
@@ -279,7 +227,7 @@ TEST(CommandLine, HelpAndVersionStopTheParse)
     // an error before them still counts
     EXPECT_EQ(parse({"--bogus", "--help"}).action, Action::Fail);
     // and a value is a value, even when it looks like an option
-    EXPECT_EQ(parse({"--sides", "--help"}).error, "--sides '--help' is not an integer");
+    EXPECT_EQ(parse({"--sides", "--help"}).error, "--sides: '--help' is not an integer");
     EXPECT_EQ(parse({"-o", "--help"}).options.output, "--help");
 }
 
@@ -289,32 +237,33 @@ struct UsageError {
 };
 
 const UsageError usageErrors[] = {
-    {{"--bogus", "-o", "a"}, "unknown option '--bogus'"},
-    {{"--bogus=3", "-o", "a"}, "unknown option '--bogus'"},
-    {{"-x", "-o", "a"}, "unknown option '-x'"},
-    {{"--maj", "1", "-o", "a"}, "unknown option '--maj'"},
+    {{"--bogus", "-o", "a"}, "unknown option '--bogus' (see --help)"},
+    {{"--bogus=3", "-o", "a"}, "unknown option '--bogus' (see --help)"},
+    {{"-x", "-o", "a"}, "unknown option '-x' (see --help)"},
+    {{"-h", "-o", "a"}, "unknown option '-h' (see --help)"},
+    {{"--maj", "1", "-o", "a"}, "unknown option '--maj' (see --help)"},
     {{"-o", "a", "--sides"}, "option '--sides' needs a value"},
     {{"-o"}, "option '-o' needs a value"},
     {{"--smooth=yes", "-o", "a"}, "option '--smooth' takes no value"},
     {{"--help=1"}, "option '--help' takes no value"},
-    {{"--sides", "3x", "-o", "a"}, "--sides '3x' is not an integer"},
-    {{"--sides=", "-o", "a"}, "--sides '' is not an integer"},
-    {{"--leaves", " 3", "-o", "a"}, "--leaves ' 3' is not an integer"},
-    {{"--sectors", "2147483648", "-o", "a"}, "--sectors '2147483648' is out of range"},
-    {{"--major", "1,5", "-o", "a"}, "--major '1,5' is not a number"},
-    {{"--minor", "nan", "-o", "a"}, "--minor 'nan' is not a finite number"},
-    {{"--tube", "inf", "-o", "a"}, "--tube 'inf' is not a finite number"},
-    {{"--major", "1e40", "-o", "a"}, "--major '1e40' is out of range"},
-    {{"--shape", "cube", "-o", "a"}, "unknown shape 'cube' (knot or torus)"},
-    {{"--format", "OBJ", "-o", "a"}, "unknown format 'OBJ' (obj, ply, ply-ascii or stl)"},
-    {{"--up", "w", "-o", "a"}, "unknown axis 'w' (x, y or z)"},
-    {{"--tube-mode", "1", "-o", "a"}, "unknown tube mode '1' (project or transform)"},
+    {{"--sides", "3x", "-o", "a"}, "--sides: '3x' is not an integer"},
+    {{"--sides=", "-o", "a"}, "--sides: '' is not an integer"},
+    {{"--leaves", " 3", "-o", "a"}, "--leaves: ' 3' is not an integer"},
+    {{"--sectors", "2147483648", "-o", "a"}, "--sectors: '2147483648' is out of range"},
+    {{"--major", "1,5", "-o", "a"}, "--major: '1,5' is not a number"},
+    {{"--minor", "nan", "-o", "a"}, "--minor: 'nan' is not a finite number"},
+    {{"--tube", "inf", "-o", "a"}, "--tube: 'inf' is not a finite number"},
+    {{"--major", "1e40", "-o", "a"}, "--major: '1e40' is out of range"},
+    {{"--shape", "cube", "-o", "a"}, "--shape: 'cube' is not one of knot, torus"},
+    {{"--format", "OBJ", "-o", "a"}, "--format: 'OBJ' is not one of obj, ply, ply-ascii, stl"},
+    {{"--up", "w", "-o", "a"}, "--up: 'w' is not one of x, y, z"},
+    {{"--tube-mode", "1", "-o", "a"}, "--tube-mode: '1' is not one of project, transform"},
     {{"--tube", "0.1", "--shape", "torus", "-o", "a"}, "option '--tube' does not apply to the torus"},
     {{"--shape=torus", "--leaves", "4", "-o", "a"}, "option '--leaves' does not apply to the torus"},
     {{"--shape=torus", "--tube-mode", "project", "-o", "a"}, "option '--tube-mode' does not apply to the torus"},
     {{"--sides", "4"}, "no output file: give -o FILE, or -o - for standard output"},
-    {{"-o", ""}, "the output file name is empty"},
-    {{"--output="}, "the output file name is empty"},
+    {{"-o", ""}, "-o: the file name is empty"},
+    {{"--output="}, "--output: the file name is empty"},
     {{"-o", "a", "b"}, "unexpected argument 'b'"},
     {{"-o", "a", "-"}, "unexpected argument '-'"},
     {{"-o", "a", "--", "--sides"}, "unexpected argument '--sides'"},

@@ -1,0 +1,122 @@
+// knot-render's command line without GL or a display: what each option sets,
+// and the one line for each bad command line.
+#include "Options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+CommandLine parse(std::vector<const char*> args)
+{
+    args.insert(args.begin(), "knot-render");
+    return parseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+TEST(RenderCommandLine, DefaultsAreTheViewersStart)
+{
+    const CommandLine c = parse({"-o", "out.png"});
+    ASSERT_EQ(c.action, CommandLine::Action::Render) << c.error;
+    const RenderOptions& o = c.options;
+    EXPECT_EQ(o.outputFile, "out.png");
+    EXPECT_EQ(o.width, 800);
+    EXPECT_EQ(o.height, 800);
+    EXPECT_EQ(o.leafCount, 3);
+    EXPECT_FALSE(o.showPath);
+    EXPECT_FALSE(o.showTexture);
+    EXPECT_EQ(o.textureFile, "grid4096x512.png");
+    EXPECT_TRUE(o.showTorus);
+    EXPECT_EQ(o.drawMode, DrawMode::Fill);
+    EXPECT_EQ(o.yaw, 0.0f);
+    EXPECT_EQ(o.pitch, 0.0f);
+    EXPECT_EQ(o.distance, 5.0f);
+}
+
+TEST(RenderCommandLine, EveryOptionSetsItsField)
+{
+    const CommandLine c = parse({"--size", "640x360", "--leaves=10", "--path", "--texture-file", "t.png", "--no-torus",
+                                 "--draw", "point", "--yaw", "-30", "--pitch=45.5", "--distance", "-2", "-oout.png"});
+    ASSERT_EQ(c.action, CommandLine::Action::Render) << c.error;
+    const RenderOptions& o = c.options;
+    EXPECT_EQ(o.outputFile, "out.png");
+    EXPECT_EQ(o.width, 640);
+    EXPECT_EQ(o.height, 360);
+    EXPECT_EQ(o.leafCount, 10);
+    EXPECT_TRUE(o.showPath);
+    EXPECT_TRUE(o.showTexture) << "--texture-file implies --texture";
+    EXPECT_EQ(o.textureFile, "t.png");
+    EXPECT_FALSE(o.showTorus);
+    EXPECT_EQ(o.drawMode, DrawMode::Point);
+    EXPECT_EQ(o.yaw, -30.0f);
+    EXPECT_EQ(o.pitch, 45.5f);
+    EXPECT_EQ(o.distance, -2.0f);
+
+    EXPECT_TRUE(parse({"--texture", "-o", "a"}).options.showTexture);
+    EXPECT_EQ(parse({"--draw=line", "--leaves", "2", "--size=1x1", "-o", "a"}).options.drawMode, DrawMode::Line);
+}
+
+TEST(RenderCommandLine, HelpAndVersionWinOverWhatFollows)
+{
+    EXPECT_EQ(parse({"--help", "--bogus"}).action, CommandLine::Action::Help);
+    EXPECT_EQ(parse({"-h"}).action, CommandLine::Action::Help);
+    EXPECT_EQ(parse({"--leaves", "4", "--version", "--leaves", "99"}).action, CommandLine::Action::Version);
+    EXPECT_EQ(std::string(versionText()), "knot-render " KNOT_VERSION "\n");
+    EXPECT_EQ(std::string(helpText()).rfind("Usage: knot-render [OPTION]... -o FILE\n", 0), 0u);
+}
+
+struct BadLine {
+    std::vector<const char*> args;
+    const char* message;
+};
+
+const BadLine badLines[] = {
+    {{"--frobnicate", "-o", "a"}, "unknown option '--frobnicate' (see --help)"},
+    {{"-x", "-o", "a"}, "unknown option '-x' (see --help)"},
+    {{"-o", "a", "--size"}, "option '--size' needs a value"},
+    {{"-o"}, "option '-o' needs a value"},
+    {{"--path"}, "no output file: give -o FILE, or -o - for standard output"},
+    {{"--output=", "--path"}, "--output: the file name is empty"},
+    {{"--path=yes", "-o", "a"}, "option '--path' takes no value"},
+    {{"-o", "a", "extra.png"}, "unexpected argument 'extra.png'"},
+    {{"--size", "800", "-o", "a"}, "--size: '800' is not WIDTHxHEIGHT with two integers of at least 1"},
+    {{"--size=640x360px", "-o", "a"}, "--size: '640x360px' is not WIDTHxHEIGHT with two integers of at least 1"},
+    {{"--size", "0x100", "-o", "a"}, "--size: '0x100' is not WIDTHxHEIGHT with two integers of at least 1"},
+    {{"--size", "100x-5", "-o", "a"}, "--size: '100x-5' is not WIDTHxHEIGHT with two integers of at least 1"},
+    {{"--size=", "-o", "a"}, "--size: '' is not WIDTHxHEIGHT with two integers of at least 1"},
+    {{"--size", "99999999999x10", "-o", "a"}, "--size: '99999999999x10' is out of range"},
+    {{"--size", "10x99999999999", "-o", "a"}, "--size: '10x99999999999' is out of range"},
+    {{"--leaves", "3x", "-o", "a"}, "--leaves: '3x' is not an integer"},
+    {{"--leaves=", "-o", "a"}, "--leaves: '' is not an integer"},
+    {{"--leaves", "2.5", "-o", "a"}, "--leaves: '2.5' is not an integer"},
+    {{"--leaves", "1", "-o", "a"}, "--leaves: '1' is out of range (2..10)"},
+    {{"--leaves=11", "-o", "a"}, "--leaves: '11' is out of range (2..10)"},
+    {{"--yaw", "3x", "-o", "a"}, "--yaw: '3x' is not a number"},
+    {{"--yaw=", "-o", "a"}, "--yaw: '' is not a number"},
+    {{"--pitch", " 10", "-o", "a"}, "--pitch: ' 10' is not a number"},
+    {{"--pitch", "nan", "-o", "a"}, "--pitch: 'nan' is not a finite number"},
+    {{"--distance=inf", "-o", "a"}, "--distance: 'inf' is not a finite number"},
+    {{"--distance", "1e999", "-o", "a"}, "--distance: '1e999' is out of range"},
+    {{"--draw", "wire", "-o", "a"}, "--draw: 'wire' is not one of fill, line, point"},
+    {{"--texture-file=", "-o", "a"}, "--texture-file: the file name is empty"},
+};
+
+void PrintTo(const BadLine& c, std::ostream* out)
+{
+    for (const char* arg : c.args)
+        *out << "'" << arg << "' ";
+}
+
+class RenderCommandLineErrors : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(RenderCommandLineErrors, OneLineForTheFirstFault)
+{
+    const CommandLine c = parse(GetParam().args);
+    EXPECT_EQ(c.action, CommandLine::Action::Error);
+    EXPECT_EQ(c.error, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RenderCommandLineErrors, ::testing::ValuesIn(badLines));
+
+}  // namespace
