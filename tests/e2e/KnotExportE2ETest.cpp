@@ -329,6 +329,34 @@ TEST_P(KnotExportUsage, ExitTwoOneLineAndNothingWritten)
 
 INSTANTIATE_TEST_SUITE_P(Table, KnotExportUsage, ::testing::ValuesIn(usageCases));
 
+// Values that make no usable mesh: refused with one line and exit 2, like a bad command line.
+TEST_F(KnotExport, UnusableMeshesExitTwoAndLeaveTheOldFile)
+{
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--leaves", "47"}, "knot-export: the tube folds over itself: ring points lie up to "},
+        {{"--major", "3e38"}, "knot-export: --major 3e38 is too large: the mesh's coordinates overflow single precision\n"},
+        // beyond the memory of most machines, though within 32-bit vertex numbers
+        {{"--sectors", "700000", "--sides", "1000"}, "knot-export: 700000 sectors by 1000 sides needs about "},
+    };
+    // a machine that could hold the 1.2 TB job would start building it instead
+    const std::string meminfo = readFile("/proc/meminfo");
+    const std::size_t at = meminfo.find("MemAvailable:");
+    const bool hugeMachine = at != std::string::npos && std::atof(meminfo.c_str() + at + 13) > 1.1e9;  // kB
+    writeFile(path("target.obj"), "old contents");
+    for (const auto& [args, start] : cases) {
+        if (hugeMachine && args.front() == "--sectors")
+            continue;
+        std::vector<std::string> withOutput = args;
+        withOutput.insert(withOutput.end(), {"-o", path("target.obj")});
+        const RunResult r = exportWith(withOutput);
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_TRUE(r.err.starts_with(start)) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(listDirectory(dir), std::vector<std::string>{"target.obj"});
+        EXPECT_EQ(readFile(path("target.obj")), "old contents");
+    }
+}
+
 TEST_F(KnotExport, AdjustedValuesAreWarnedAboutAndUsed)
 {
     const RunResult r = exportWith({"--sides", "1", "--sectors=5", "--tube", "0", "-o", path("thin.obj")});

@@ -755,18 +755,125 @@ TEST_F(OutputFiles, HandlersAreGoneAfterTheCommit)
     EXPECT_EQ(after.sa_handler, before.sa_handler);
 }
 
-TEST(NonFiniteMesh, IsRefusedRatherThanWritten)
-{
-    // 42 leaves on 90 sectors fold a carried ring onto the chord in Project mode
-    const Exported folded = exportMesh(parse({"--leaves", "42", "-o", "-"}).options);
-    EXPECT_TRUE(folded.bytes.empty());
-    EXPECT_NE(folded.error.find("not finite"), std::string::npos) << folded.error;
+// ---------------------------------------------------------------------------
+// Meshes refused after the build: folded tubes and coordinates that overflow.
 
-    // each ring placed on its own stays finite, as does the viewer's range
-    for (auto args : {std::initializer_list<std::string_view>{"--leaves", "42", "--tube-mode", "transform", "-o", "-"},
-                      std::initializer_list<std::string_view>{"--leaves", "10", "-o", "-"}}) {
+struct RefusedMesh {
+    std::vector<std::string_view> args;
+    const char* message;
+};
+
+const char* const foldFix = "; use more --sectors or --tube-mode transform";
+
+const RefusedMesh refusedMeshes[] = {
+    // Project mode near half the sectors: rings carried onto nearly reversed planes
+    {{"--leaves", "35"}, "the tube folds over itself: ring points lie up to 3.6 tube radii from the path (at most 2.0)"},
+    {{"--leaves", "44"}, "the tube folds over itself: ring points lie up to 3880 tube radii from the path (at most 2.0)"},
+    {{"--leaves", "46", "--smooth"},
+     "the tube folds over itself: ring points lie up to 14617 tube radii from the path (at most 2.0)"},
+    {{"--leaves", "47", "--up", "x"},
+     "the tube folds over itself: ring points lie up to 1.75e+06 tube radii from the path (at most 2.0)"},
+    {{"--leaves", "42"}, "the tube folds over itself: its ring points are not finite numbers"},
+    {{"--major", "3e38"}, "--major 3e38 is too large: the mesh's coordinates overflow single precision"},
+    {{"--tube", "1e30"}, "--tube 1e30 is too large: the mesh's coordinates overflow single precision"},
+    {{"--major", "2e19", "--minor=1e30"}, "--minor 1e30 is too large: the mesh's coordinates overflow single precision"},
+};
+
+void PrintTo(const RefusedMesh& c, std::ostream* out) { *out << joined(c.args); }
+
+class RefusedMeshes : public ::testing::TestWithParam<RefusedMesh> {};
+
+TEST_P(RefusedMeshes, OneLineWithTheReasonAndNoBytes)
+{
+    std::vector<std::string_view> args = GetParam().args;
+    args.insert(args.end(), {"-o", "-"});
+    const Exported e = exportMesh(parseArguments(args).options);
+    EXPECT_TRUE(e.bytes.empty());
+    const std::string message = GetParam().message;
+    const bool folded = message.starts_with("the tube folds");
+    EXPECT_EQ(e.error, folded ? message + foldFix : message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RefusedMeshes, ::testing::ValuesIn(refusedMeshes));
+
+// Every knot the viewer shows stays round within a few per cent, far inside the bound.
+TEST(RingStray, ViewerKnotsExportWithAWideMargin)
+{
+    double worst = 0.0;
+    for (int leaves = 2; leaves <= 10; ++leaves)
+        for (int mode : {0, 1})
+            for (bool smooth : {false, true}) {
+                const TrefoilKnot knot(1.0f, 0.5f, 0.2f, leaves, 90, 18, smooth, 3, mode);
+                worst = std::max(worst, ringStray(knot));
+            }
+    EXPECT_GE(worst, 1.0);
+    EXPECT_LT(worst, 1.06) << "the bound of " << maxRingStray << " leaves room to spare";
+
+    for (auto args : {std::initializer_list<std::string_view>{"--leaves", "10", "-o", "-"},
+                      std::initializer_list<std::string_view>{"--leaves", "47", "--tube-mode", "transform", "-o", "-"},
+                      std::initializer_list<std::string_view>{"--leaves", "47", "--sectors", "180", "-o", "-"},
+                      std::initializer_list<std::string_view>{"--shape", "torus", "--major", "3e38", "-o", "-"}}) {
         const Exported e = exportMesh(parse(args).options);
-        EXPECT_TRUE(e.error.empty()) << e.error;
+        EXPECT_EQ(e.error, "") << *args.begin();
         EXPECT_FALSE(e.bytes.empty());
     }
+}
+
+TEST(RingStray, FindsTheRingOfEveryVertexInBothBuilds)
+{
+    // a round tube of any radius: every ring point lies one tube radius from its sample
+    for (bool smooth : {false, true})
+        for (float tube : {0.01f, 0.2f, 3.0f}) {
+            const TrefoilKnot knot(1.0f, 0.5f, tube, 3, 18, 4, smooth, 2, 1);
+            EXPECT_NEAR(ringStray(knot), 1.0, 1e-5) << "smooth " << smooth << " tube " << tube;
+        }
+}
+
+// ---------------------------------------------------------------------------
+// Memory: a job the machine cannot hold is refused before it is built.
+
+TEST(MemoryEstimate, GrowsWithTheMeshAndTheFormat)
+{
+    const auto needed = [](std::initializer_list<std::string_view> args) {
+        return memoryNeeded(parse(args).options);
+    };
+    const std::uint64_t viewerKnot = needed({"-o", "k.obj"});
+    EXPECT_GT(viewerKnot, 64u * 6480u);
+    EXPECT_LT(viewerKnot, std::uint64_t{64} << 20) << "the viewer's knot needs a few megabytes";
+    EXPECT_GT(needed({"--sectors", "900", "-o", "k.obj"}), viewerKnot + 9 * (viewerKnot - (32u << 20)));
+    EXPECT_LT(needed({"-o", "k.stl"}), needed({"-o", "k.ply"}));
+    EXPECT_LT(needed({"-o", "k.ply"}), needed({"-o", "k.obj"}));
+    EXPECT_LT(needed({"--smooth", "-o", "k.obj"}), viewerKnot) << "a smooth tube shares its ring points";
+    EXPECT_EQ(needed({"--sectors", "1", "-o", "k.obj"}), needed({"--sectors", "18", "-o", "k.obj"}))
+        << "counts as the shape raises them";
+}
+
+TEST(MemoryEstimate, RefusalNamesTheNeedAndWhatIsAvailable)
+{
+    const Options big = parse({"--sectors", "700000", "--sides", "1000", "-o", "k.obj"}).options;
+    const std::uint64_t needed = memoryNeeded(big);
+    EXPECT_GT(needed, std::uint64_t{1000} * 1000 * 1000 * 1000) << "beyond a terabyte";
+    EXPECT_EQ(memoryError(big, needed), "");
+    EXPECT_EQ(memoryError(big, std::nullopt), "") << "unknown memory refuses nothing";
+    const std::string message = memoryError(big, 20'400'000'000);
+    EXPECT_TRUE(message.starts_with("700000 sectors by 1000 sides needs about ")) << message;
+    EXPECT_TRUE(message.ends_with(" GB of memory, 20 GB available")) << message;
+    EXPECT_EQ(memoryError(parse({"--shape", "torus", "-o", "t.ply"}).options, 3'500'000'000), "");
+    EXPECT_EQ(memoryError(parse({"--sectors", "20000", "--sides", "100", "-o", "t.ply"}).options, 1'000'000'000),
+              "20000 sectors by 100 sides needs about 1.2 GB of memory, 1.0 GB available");
+}
+
+TEST(MemoryEstimate, ReadsMemAvailableFromMeminfoText)
+{
+    const std::pair<const char*, std::optional<std::uint64_t>> cases[] = {
+        {"MemTotal:       24680656 kB\nMemFree:  100 kB\nMemAvailable:   22859032 kB\n", 22859032ull * 1024},
+        {"MemAvailable: 0 kB\n", 0},
+        {"MemTotal:       24680656 kB\nMemFree:  100 kB\n", std::nullopt},
+        {"XMemAvailable: 5 kB\n", std::nullopt},
+        {"MemAvailable: lots\n", std::nullopt},
+        {"MemAvailable: 5 MB\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(memAvailable(text), expected) << text;
 }

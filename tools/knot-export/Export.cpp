@@ -8,28 +8,87 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <limits>
+
+#include <sys/sysinfo.h>
 
 namespace knotexport {
 
 namespace {
 
+template <typename T>
+T valueOr(const std::optional<Given<T>>& given, T fallback)
+{
+    return given ? given->value : fallback;
+}
+
 // the shapes' own lower limits, which set the smallest mesh a count can give
 constexpr int knotMinSectors = 18;
 constexpr int torusMinSectors = 3;
 constexpr int minSides = 2;
+constexpr int defaultSectors = 90;
+constexpr int defaultSides = 18;
+
+// Beyond this a knot's squared lengths (the frames' normalisation) overflow single
+// precision: a knot of radius 1.5e19 already has infinite coordinates.
+constexpr float largestSafeRadius = 1e18f;
+
+// The mesh's counts as the shape will build them, from the options alone.
+struct Counts {
+    std::uint64_t sectors;
+    std::uint64_t sides;
+    std::uint64_t vertices;
+    std::uint64_t triangles;
+};
+
+Counts countsFor(const Options& options)
+{
+    const bool knot = options.shape == ShapeKind::Knot;
+    const auto sectors = static_cast<std::uint64_t>(
+        std::max(valueOr(options.sectorCount, defaultSectors), knot ? knotMinSectors : torusMinSectors));
+    const auto sides = static_cast<std::uint64_t>(std::max(valueOr(options.sideCount, defaultSides), minSides));
+    const bool smooth = options.smooth.value_or(!knot);
+    const std::uint64_t vertices = smooth ? (sectors + 1) * (sides + 1) : 4 * sectors * sides;
+    return {sectors, sides, vertices, 2 * sectors * sides};
+}
+
+std::uint64_t decimalDigits(std::uint64_t value)
+{
+    std::uint64_t digits = 1;
+    for (; value >= 10; value /= 10)
+        ++digits;
+    return digits;
+}
+
+// The encoded file's size, at most: 9 significant digits take up to 15 characters a float.
+std::uint64_t fileBytes(const Counts& counts, Format format)
+{
+    const std::uint64_t index = decimalDigits(counts.vertices);
+    switch (format) {
+    case Format::Ply: return 1024 + 32 * counts.vertices + 13 * counts.triangles;
+    case Format::PlyAscii: return 1024 + 8 * 16 * counts.vertices + (3 * (index + 1) + 2) * counts.triangles;
+    case Format::Stl: return 84 + 50 * counts.triangles;
+    case Format::Obj: break;
+    }
+    return 1024 + 8 * 16 * counts.vertices + (3 * (3 * index + 3) + 2) * counts.triangles;
+}
+
+std::string gigabytes(std::uint64_t bytes)
+{
+    const double value = static_cast<double>(bytes) / 1e9;
+    char buffer[32];
+    const auto result = value < 10 ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1)
+                                   : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 0);
+    return std::string(buffer, result.ptr) + " GB";
+}
 
 std::string shortest(float value)
 {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
-}
-
-template <typename T>
-T valueOr(const std::optional<Given<T>>& given, T fallback)
-{
-    return given ? given->value : fallback;
 }
 
 void checkRadius(std::vector<std::string>& warnings, const char* name, const std::optional<Given<float>>& given,
@@ -76,14 +135,84 @@ std::string encode(const IndexedMesh& mesh, Format format, const std::string& co
 
 std::string sizeError(const Options& options)
 {
-    const bool knot = options.shape == ShapeKind::Knot;
-    const std::int64_t sectors = std::max(valueOr(options.sectorCount, 90), knot ? knotMinSectors : torusMinSectors);
-    const std::int64_t sides = std::max(valueOr(options.sideCount, 18), minSides);
+    const Counts counts = countsFor(options);
     // six indices a quad is the largest count of either build
-    if (sectors * sides <= std::numeric_limits<std::uint32_t>::max() / 6)
+    if (counts.sectors * counts.sides <= std::numeric_limits<std::uint32_t>::max() / 6)
         return {};
-    return std::to_string(sectors) + " sectors by " + std::to_string(sides) +
+    return std::to_string(counts.sectors) + " sectors by " + std::to_string(counts.sides) +
            " sides is too large a mesh for 32-bit vertex numbers";
+}
+
+std::uint64_t memoryNeeded(const Options& options)
+{
+    const Counts counts = countsFor(options);
+    const std::uint64_t quads = counts.sectors * counts.sides;
+    // positions, normals, texture coordinates and the interleaved copy; triangle and edge indices
+    const std::uint64_t arrays = 64 * counts.vertices + 40 * quads;
+    return (std::uint64_t{32} << 20) + arrays + 2 * fileBytes(counts, resolvedFormat(options));
+}
+
+std::string memoryError(const Options& options, std::optional<std::uint64_t> availableBytes)
+{
+    const std::uint64_t needed = memoryNeeded(options);
+    if (!availableBytes || needed <= *availableBytes)
+        return {};
+    const Counts counts = countsFor(options);
+    return std::to_string(counts.sectors) + " sectors by " + std::to_string(counts.sides) + " sides needs about " +
+           gigabytes(needed) + " of memory, " + gigabytes(*availableBytes) + " available";
+}
+
+std::optional<std::uint64_t> memAvailable(std::string_view meminfo)
+{
+    constexpr std::string_view label = "MemAvailable:";
+    std::size_t at = meminfo.find(label);
+    // the label opens its line
+    while (at != std::string_view::npos && at > 0 && meminfo[at - 1] != '\n')
+        at = meminfo.find(label, at + 1);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    std::string_view rest = meminfo.substr(at + label.size());
+    rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+    std::uint64_t kilobytes = 0;
+    const auto [ptr, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), kilobytes);
+    if (ec != std::errc() || std::string_view(ptr, rest.data() + rest.size()).substr(0, 3) != " kB" ||
+        kilobytes > std::numeric_limits<std::uint64_t>::max() / 1024)
+        return std::nullopt;
+    return kilobytes * 1024;
+}
+
+std::optional<std::uint64_t> availableMemory()
+{
+    std::ifstream in("/proc/meminfo");
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    if (const std::optional<std::uint64_t> available = memAvailable(text))
+        return available;
+    struct sysinfo info {};
+    if (sysinfo(&info) != 0)
+        return std::nullopt;
+    return (static_cast<std::uint64_t>(info.freeram) + info.bufferram) * info.mem_unit;
+}
+
+double ringStray(const TrefoilKnot& knot)
+{
+    const std::vector<float>& v = knot.getVertices();
+    const std::vector<float>& path = knot.getPathPoints();
+    const std::size_t sides = static_cast<std::size_t>(knot.getSideCount());
+    double worst = 0.0;
+    for (std::size_t k = 0; 3 * k + 2 < v.size(); ++k) {
+        // smooth: rings of s + 1 vertices one after another; flat: four a quad, two on each ring
+        const std::size_t ring = knot.getSmooth() ? k / (sides + 1) : (k / 4) / sides + (k % 4 >= 2 ? 1 : 0);
+        if (3 * ring + 2 >= path.size())
+            return std::numeric_limits<double>::infinity();
+        const double dx = double(v[3 * k]) - path[3 * ring];
+        const double dy = double(v[3 * k + 1]) - path[3 * ring + 1];
+        const double dz = double(v[3 * k + 2]) - path[3 * ring + 2];
+        const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+        // written so that a NaN counts as the worst
+        if (!(d <= worst))
+            worst = d;
+    }
+    return worst / knot.getTubeRadius();
 }
 
 std::vector<std::string> adjustmentWarnings(const Options& options, const Parameters& used)
@@ -111,9 +240,47 @@ bool meshIsFinite(const Shape& shape)
     return finite(shape.getVertices()) && finite(shape.getNormals()) && finite(shape.getTexCoords());
 }
 
-const char* const nonFiniteMessage =
-    "the mesh has coordinates that are not finite numbers (too many leaves for the sectors; "
-    "try more --sectors, fewer --leaves or --tube-mode transform)";
+const char* const foldFix = "; use more --sectors or --tube-mode transform";
+
+std::string strayText(double stray)
+{
+    char buffer[32];
+    const auto result = stray >= 1e6 ? std::to_chars(buffer, buffer + sizeof buffer, stray, std::chars_format::general, 3)
+                                     : std::to_chars(buffer, buffer + sizeof buffer, stray, std::chars_format::fixed,
+                                                     stray < 100 ? 1 : 0);
+    return std::string(buffer, result.ptr);
+}
+
+// The given radius that is largest, as the one to blame for coordinates that overflow.
+std::string overflowMessage(const Options& options)
+{
+    const std::pair<const char*, const std::optional<Given<float>>*> radii[] = {
+        {"--major", &options.majorRadius}, {"--minor", &options.minorRadius}, {"--tube", &options.tubeRadius}};
+    const char* name = nullptr;
+    const Given<float>* largest = nullptr;
+    for (const auto& [option, given] : radii)
+        if (*given && (largest == nullptr || (*given)->value > largest->value)) {
+            name = option;
+            largest = &**given;
+        }
+    const std::string culprit = largest ? std::string(name) + " " + largest->text + " is too large: " : "";
+    return culprit + "the mesh's coordinates overflow single precision";
+}
+
+// Why a knot is not fit to write, or empty.
+std::string knotError(const TrefoilKnot& knot, const Options& options)
+{
+    if (!meshIsFinite(knot)) {
+        const float largest = std::max({knot.getMajorRadius(), knot.getMinorRadius(), knot.getTubeRadius()});
+        if (largest > largestSafeRadius)
+            return overflowMessage(options);
+        return std::string("the tube folds over itself: its ring points are not finite numbers") + foldFix;
+    }
+    if (const double stray = ringStray(knot); stray > maxRingStray)
+        return "the tube folds over itself: ring points lie up to " + strayText(stray) +
+               " tube radii from the path (at most " + strayText(maxRingStray) + ")" + foldFix;
+    return {};
+}
 
 std::string describe(const Parameters& used)
 {
@@ -146,8 +313,8 @@ Exported exportMesh(const Options& options)
         used.tubeRadius = knot.getTubeRadius();
         used.leafCount = knot.getLeafCount();
         used.tubeMode = knot.getTubeMode();
-        if (!meshIsFinite(knot)) {
-            result.error = nonFiniteMessage;
+        if (std::string error = knotError(knot, options); !error.empty()) {
+            result.error = std::move(error);
             return result;
         }
         result.bytes = encode(knot, format, "knot-export " + describe(used));
@@ -157,7 +324,7 @@ Exported exportMesh(const Options& options)
                           options.smooth.value_or(true), upAxis);
         readCommon(torus, used);
         if (!meshIsFinite(torus)) {
-            result.error = nonFiniteMessage;
+            result.error = overflowMessage(options);
             return result;
         }
         result.bytes = encode(torus, format, "knot-export " + describe(used));

@@ -5,8 +5,13 @@
 
 #include "Options.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+class TrefoilKnot;
 
 namespace knotexport {
 
@@ -28,12 +33,33 @@ struct Exported {
     Parameters used;
     std::vector<std::string> warnings;  // without the program's prefix
     std::string bytes;
-    std::string error;  // set when the mesh is not fit to write; then bytes is empty
+    std::string error;  // set when the mesh is not fit to write (folded, overflowing); then bytes is empty
 };
 
 // Empty when the mesh fits 32-bit vertex numbers and counts (every format and the shapes
 // use them), else the message: beyond that the indices would wrap round silently.
 std::string sizeError(const Options& options);
+
+// Bytes an export of these options holds at its peak: the shape's arrays and the encoded
+// file (twice, for the string's growth). An estimate from the counts, a little above what
+// runs measure, so that a job the machine cannot hold is refused before it starts.
+std::uint64_t memoryNeeded(const Options& options);
+
+// Empty when the job fits the memory available (unknown: always), else the message naming both.
+std::string memoryError(const Options& options, std::optional<std::uint64_t> availableBytes);
+
+// MemAvailable of a /proc/meminfo text, in bytes.
+std::optional<std::uint64_t> memAvailable(std::string_view meminfo);
+
+// What the machine can give now: MemAvailable, or the free and buffer memory without it.
+std::optional<std::uint64_t> availableMemory();
+
+// The largest distance of a ring point from its path sample, in tube radii: 1 for a round tube.
+double ringStray(const TrefoilKnot& knot);
+
+// A knot whose rings stray further is refused as folded. The viewer's knots (2 to 10 leaves,
+// 90 sectors, 18 sides, either mode) reach 1.053; a tube this far out of round overlaps itself.
+constexpr double maxRingStray = 2.0;
 
 // One line for each given value that the shape raised to its minimum or ignored, naming the value used.
 std::vector<std::string> adjustmentWarnings(const Options& options, const Parameters& used);

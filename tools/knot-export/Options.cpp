@@ -178,7 +178,9 @@ std::string helpText()
            "\n"
            "Defaults are the viewer's shapes. A count below its minimum is raised to it and a\n"
            "radius that is not positive keeps its default, each with a warning.\n"
-           "Exit status: 0 on success, 1 when the file cannot be written, 2 for a bad command line.\n";
+           "Exit status: 0 on success, 1 when the file cannot be written, 2 for a bad command line\n"
+           "or values that make no usable mesh: too large for 32-bit vertex numbers or for the\n"
+           "memory available, a tube folded over itself, or coordinates that overflow.\n";
 }
 
 }  // namespace knotexport

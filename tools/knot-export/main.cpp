@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int runFailure = 1;  // the mesh could not be made or written
-constexpr int usageFailure = 2;
+constexpr int runFailure = 1;       // the mesh could not be built or written
+constexpr int usageFailure = 2;     // the values make no mesh worth writing, or none that fits
 
 void printError(const std::string& message) { std::fprintf(stderr, "knot-export: %s\n", message.c_str()); }
 
@@ -41,10 +41,11 @@ int main(int argc, char** argv)
     case Action::Fail: printError(parsed.error); return usageFailure;
     case Action::Export: break;
     }
-    if (const std::string tooLarge = sizeError(parsed.options); !tooLarge.empty()) {
-        printError(tooLarge);
-        return usageFailure;
-    }
+    for (const std::string& refusal : {sizeError(parsed.options), memoryError(parsed.options, availableMemory())})
+        if (!refusal.empty()) {
+            printError(refusal);
+            return usageFailure;
+        }
 
     Exported exported;
     try {
@@ -55,9 +56,10 @@ int main(int argc, char** argv)
     }
     for (const std::string& warning : exported.warnings)
         printError("warning: " + warning);
+    // a mesh unfit to write comes from its values, as a bad command line does
     if (!exported.error.empty()) {
         printError(exported.error);
-        return runFailure;
+        return usageFailure;
     }
 
     std::string error;
