@@ -5,14 +5,72 @@
 #include <lodepng.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const char* const noError = "No error.";
+const char* const openFailed = "Failed to open the PNG file to read.";
+const std::string tooManyPixels = "The PNG image has more than " + std::to_string(Png::maxPixels) + " pixels.";
+const std::string fileTooLarge = "The PNG file is larger than " + std::to_string(Png::maxFileBytes) + " bytes.";
+
+// The signature and the IHDR chunk: all that LodePNG looks at to learn an image's size and format.
+constexpr std::size_t headerBytes = 33;
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd; }
+
+private:
+    int fd;
+};
+
+// Appends what the file holds to `bytes` until its end, or until `bytes` holds
+// `limit` bytes; false on a read error. The storage that the caller reserved is
+// filled first, so a file of the size that fstat gave is read without growing it.
+bool readUpTo(int fd, std::vector<unsigned char>& bytes, std::size_t limit)
+{
+    unsigned char spill[65536];
+    while (bytes.size() < limit) {
+        const std::size_t start = bytes.size();
+        const std::size_t room = bytes.capacity() - start;
+        const std::size_t want = std::min(limit - start, room > 0 ? room : sizeof spill);
+        unsigned char* into = spill;
+        if (room > 0) {
+            bytes.resize(start + want);
+            into = bytes.data() + start;
+        }
+        const ssize_t n = ::read(fd, into, want);
+        const std::size_t got = n > 0 ? static_cast<std::size_t>(n) : 0;
+        if (room > 0)
+            bytes.resize(start + got);
+        else
+            bytes.insert(bytes.end(), spill, spill + got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+    }
+    return true;
+}
 
 // LodePNG's decode with its default settings, the pixels appended to `pixels`
 // as 8-bit RGBA. Left to itself the decoder converts into a buffer of its own,
@@ -81,13 +139,51 @@ bool Png::read(const char* fileName)
     unsigned decodedWidth = 0;
     unsigned decodedHeight = 0;
     {
-        // a file that cannot be opened or read through counts as missing, like a zero-byte one
-        std::vector<unsigned char> file;
-        if (lodepng::load_file(file, fileName) != 0 || file.empty()) {
-            message = "Failed to open the PNG file to read.";
+        // O_NONBLOCK: opening a FIFO with no writer would otherwise wait for one
+        // forever. Only a regular file can hold an image; a pipe or a device
+        // could block any read or never end.
+        const FileDescriptor fd(::open(fileName, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat status {};
+        if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0) {
+            message = openFailed;
             return false;
         }
-        error = decodeRgba(pixels, decodedWidth, decodedHeight, file);
+
+        // The header alone says whether the file is a PNG at all and how large
+        // its image is, so neither a huge file nor a huge claim is read first.
+        std::vector<unsigned char> file;
+        file.reserve(headerBytes);
+        if (!readUpTo(fd.get(), file, headerBytes) || file.empty()) {
+            message = openFailed;
+            return false;
+        }
+        {
+            lodepng::State probe;
+            unsigned claimedWidth = 0;
+            unsigned claimedHeight = 0;
+            error = lodepng_inspect(&claimedWidth, &claimedHeight, &probe, file.data(), file.size());
+            if (error == 0 && std::uint64_t{claimedWidth} * claimedHeight > maxPixels) {
+                message = tooManyPixels;
+                return false;
+            }
+        }
+        if (error == 0) {
+            if (static_cast<std::uint64_t>(status.st_size) > maxFileBytes) {
+                message = fileTooLarge;
+                return false;
+            }
+            // a file that grew since fstat is read up to one byte beyond the limit, which refuses it
+            file.reserve(static_cast<std::size_t>(status.st_size));
+            if (!readUpTo(fd.get(), file, static_cast<std::size_t>(maxFileBytes) + 1)) {
+                message = openFailed;
+                return false;
+            }
+            if (file.size() > maxFileBytes) {
+                message = fileTooLarge;
+                return false;
+            }
+            error = decodeRgba(pixels, decodedWidth, decodedHeight, file);
+        }
     }
     if (error != 0) {
         clear();

@@ -16,7 +16,21 @@ public:
     // Empties the image and gives its storage back; message "No error.".
     void clear();
     // Replaces the record with the decoded file; on failure the record is empty.
+    // Only a regular file is read ("Failed to open the PNG file to read." for a
+    // FIFO, a device or a directory, which is never waited on). The signature
+    // and header are checked before the rest of the file is read, and two
+    // limits keep a hostile file from exhausting memory: an image of more than
+    // maxPixels pixels is refused before decoding ("The PNG image has more
+    // than 268435456 pixels."), a file of more than maxFileBytes bytes before
+    // it is read ("The PNG file is larger than 2214592512 bytes.").
     bool read(const char* fileName);
+
+    // 16384 x 16384, 1 GiB of RGBA: the largest texture that Mesa's llvmpipe
+    // takes, so every image that GL can use still loads.
+    static constexpr std::uint64_t maxPixels = std::uint64_t{16384} * 16384;
+    // The largest such image stored without compression at 16 bits a channel
+    // (2 GiB), with 64 MiB to spare for chunk framing and metadata.
+    static constexpr std::uint64_t maxFileBytes = (std::uint64_t{2} << 30) + (std::uint64_t{64} << 20);
     // Encodes width x height RGBA pixels to fileName; only the message changes.
     // The file is replaced only by a complete stream: when it cannot be written
     // the result is false ("Failed to write the PNG file.") and what was on disk

@@ -34,6 +34,8 @@ using Rgba = std::array<unsigned, 4>;
 const char* const noError = "No error.";
 const char* const openFailed = "Failed to open the PNG file to read.";
 const char* const writeFailed = "Failed to write the PNG file.";
+const char* const tooManyPixels = "The PNG image has more than 268435456 pixels.";
+const char* const fileTooLarge = "The PNG file is larger than 2214592512 bytes.";
 
 Bytes readBytes(const fs::path& path)
 {
@@ -76,6 +78,13 @@ protected:
 
     fs::path dir;
 };
+
+long peakResidentKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 void expectEmpty(const Png& png)
 {
@@ -318,6 +327,28 @@ unsigned char* findChunk(Bytes& png, const char* type)
     return lodepng_chunk_find(png.data() + 8, png.data() + png.size(), type);
 }
 
+// A valid small PNG whose header claims width x height of the given colour type.
+Bytes claimingSize(unsigned width, unsigned height, unsigned char colourType = 6)
+{
+    Bytes png = validPng();
+    unsigned char* ihdr = lodepng_chunk_data(findChunk(png, "IHDR"));
+    for (int i = 0; i < 4; ++i) {
+        ihdr[i] = static_cast<unsigned char>(width >> (24 - 8 * i));
+        ihdr[4 + i] = static_cast<unsigned char>(height >> (24 - 8 * i));
+    }
+    ihdr[9] = colourType;
+    lodepng_chunk_generate_crc(findChunk(png, "IHDR"));
+    return png;
+}
+
+// `head` followed by a hole up to `size` bytes: nothing of it is stored on disk.
+std::string sparseFile(const fs::path& path, const Bytes& head, std::uintmax_t size)
+{
+    writeBytes(path, head);
+    fs::resize_file(path, size);
+    return path.string();
+}
+
 struct ReadFailure {
     const char* name;
     // writes the file under dir and returns the name to read, or "" for a null name
@@ -379,6 +410,25 @@ const ReadFailure readFailures[] = {
          return (d / "rows.png").string();
      },
      nullptr, 0},
+    // not regular files: reading one could wait for ever or never end
+    {"Fifo",
+     [](const fs::path& d) {
+         EXPECT_EQ(mkfifo((d / "fifo.png").c_str(), 0600), 0);
+         return (d / "fifo.png").string();
+     },
+     openFailed, 0},
+    // hostile sizes: each is refused before its pixels or its body could take memory
+    {"HeaderClaims65535Square", [](const fs::path& d) { return sparseFile(d / "claim.png", claimingSize(65535, 65535), 4 << 20); },
+     tooManyPixels, 0},
+    {"HeaderClaimsOneRowTooMany",
+     [](const fs::path& d) { return sparseFile(d / "claim.png", claimingSize(16384, 16385), 4096); }, tooManyPixels, 0},
+    {"SparsePngOf40Gigabytes",
+     [](const fs::path& d) { return sparseFile(d / "huge.png", validPng(), std::uintmax_t{40} << 30); }, fileTooLarge, 0},
+    {"SparseNonPngOf3Gigabytes",
+     [](const fs::path& d) { return sparseFile(d / "zeros.png", {}, std::uintmax_t{3} << 30); }, nullptr, 28},
+    // at the limit the header passes, and the short body fails to decode
+    {"HeaderClaimsTheLargestTexture",
+     [](const fs::path& d) { return sparseFile(d / "claim.png", claimingSize(16384, 16384, 0), 4096); }, nullptr, 0},
     {"SignatureOnly",
      [](const fs::path& d) {
          Bytes png = validPng();
@@ -403,7 +453,9 @@ TEST_P(PngReadFailures, ExactMessageAndEmptyRecord)
     ASSERT_TRUE(png.read(path("good.png").c_str())) << png.getMessage();
     ASSERT_EQ(png.getWidth(), 6);
 
+    const long peakBefore = peakResidentKb();
     EXPECT_FALSE(png.read(name.empty() ? nullptr : name.c_str()));
+    EXPECT_LT(peakResidentKb() - peakBefore, 64 * 1024) << "the failed read took memory for what the file claims";
     expectEmpty(png);
     if (f.message != nullptr) {
         EXPECT_EQ(png.getMessage(), f.message);
