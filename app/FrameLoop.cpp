@@ -7,6 +7,7 @@
 #include "Scene.h"
 #include "ViewerState.h"
 #include "WindowFrame.h"
+#include "WindowLife.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
@@ -31,6 +32,7 @@ void initGlut(int argc, char** argv)
     glutKeyboardFunc(onKey);
     glutMouseFunc(onMouseButton);
     glutMotionFunc(onMouseMotion);
+    glutWindowStatusFunc(onWindowStatus);
 }
 
 void initGl()

@@ -1,11 +1,13 @@
 #include "FrameLoop.h"
 #include "Texture.h"
 #include "ViewerState.h"
+#include "WindowLife.h"
 
 #include <GL/freeglut.h>
 
 int main(int argc, char** argv)
 {
+    ignoreClosedStdout();
     initViewerState();
     initGlut(argc, argv);
     initGl();

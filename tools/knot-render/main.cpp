@@ -12,8 +12,9 @@
 #include "ViewerState.h"
 
 #include <iostream>
-#include <streambuf>
+#include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,30 +27,23 @@ int fail(const std::string& message, int status)
     return status;
 }
 
-// Swallows what is written to std::cout while it lives: loadTexture prints the
-// image's report, and the tool prints nothing on success.
-class QuietStdout {
-public:
-    QuietStdout() : saved(std::cout.rdbuf(&sink)) {}
-    ~QuietStdout() { std::cout.rdbuf(saved); }
-    QuietStdout(const QuietStdout&) = delete;
-    QuietStdout& operator=(const QuietStdout&) = delete;
-
-private:
-    struct Sink : std::streambuf {
-        int overflow(int c) override { return traits_type::not_eof(c); }
-    };
-    Sink sink;
-    std::streambuf* saved;
-};
-
-// loadTexture drops the reason when it fails, so the file is read once more for it.
-std::string whyTextureFailed(const std::string& fileName)
+// The texture is read and uploaded here without loadTexture, which would print
+// the image's report (the tool prints nothing on success) and drop the reason
+// for a failure.
+bool loadSceneTexture(const std::string& fileName, std::string& error)
 {
     Png image;
-    if (!image.read(fileName.c_str()))
-        return image.getMessage();
-    return "its pixel format is not supported";
+    try {
+        if (!image.read(fileName.c_str())) {
+            error = image.getMessage();
+            return false;
+        }
+    } catch (const std::bad_alloc&) {
+        error = "out of memory while reading it";
+        return false;
+    }
+    viewerState.textureId = uploadTexture(image, true, &error);
+    return viewerState.textureId != 0;
 }
 
 void applyOptions(const RenderOptions& options)
@@ -88,19 +82,17 @@ int render(const RenderOptions& options)
     initGl();
     applyOptions(options);
     applyDrawMode(viewerState.drawMode);
-    if (options.showTexture) {
-        {
-            QuietStdout quiet;
-            viewerState.textureId = loadTexture(options.textureFile.c_str(), true);
-        }
-        if (viewerState.textureId == 0)
-            return fail("cannot load the texture '" + options.textureFile + "': " + whyTextureFailed(options.textureFile),
-                        renderFailure);
-    }
+    if (std::string why; options.showTexture && !loadSceneTexture(options.textureFile, why))
+        return fail("cannot load the texture '" + options.textureFile + "': " + why, renderFailure);
 
     setPerspective();
     drawScene();
-    const std::vector<unsigned char> pixels = target.readPixels();
+    std::vector<unsigned char> pixels;
+    try {
+        pixels = target.readPixels();
+    } catch (const std::bad_alloc&) {
+        return fail("out of memory while reading the rendered pixels", renderFailure);
+    }
     // a frame that raised a GL error may be missing parts, so it is not written
     if (const std::string glError = takeGlErrors(); !glError.empty())
         return fail("drawing the scene failed (" + glError + ")", renderFailure);
