@@ -33,6 +33,7 @@ void initGlut(int argc, char** argv)
     glutMouseFunc(onMouseButton);
     glutMotionFunc(onMouseMotion);
     glutWindowStatusFunc(onWindowStatus);
+    watchWindow();
 }
 
 void initGl()

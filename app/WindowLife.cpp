@@ -9,46 +9,85 @@
 
 namespace {
 
-bool badWindow = false;
+constexpr int hiddenPollMs = 250;
+// GLX's own error for a drawable that does not exist (glxproto.h), after the extension's error base
+constexpr int glxBadDrawableOffset = 2;
 
-int noteBadWindow(Display*, XErrorEvent* event)
+Display* display = nullptr;
+XID window = None;
+int glxBadDrawable = -1;
+XErrorHandler previousHandler = nullptr;
+bool windowErrorSeen = false;
+bool hidden = false;
+bool polling = false;
+
+// Runs inside Xlib, so it makes no request of its own.
+int onXError(Display* from, XErrorEvent* event)
 {
-    if (event->error_code == BadWindow || event->error_code == BadDrawable)
-        badWindow = true;
-    return 0;
+    const bool aboutTheWindow = event->resourceid == window &&
+                                (event->error_code == BadWindow || event->error_code == BadDrawable ||
+                                 event->error_code == glxBadDrawable);
+    if (aboutTheWindow) {
+        windowErrorSeen = true;
+        return 0;
+    }
+    return previousHandler != nullptr ? previousHandler(from, event) : 0;
 }
 
-int ignoreError(Display*, XErrorEvent*) { return 0; }
+void endIfGone()
+{
+    if (!windowExists())
+        std::exit(0);
+}
+
+void pollHiddenWindow(int)
+{
+    polling = false;
+    if (!hidden)
+        return;
+    endIfGone();
+    polling = true;
+    glutTimerFunc(hiddenPollMs, pollHiddenWindow, 0);
+}
 
 }  // namespace
 
-bool currentWindowExists()
+void watchWindow()
 {
-    Display* display = glXGetCurrentDisplay();
-    const GLXDrawable window = glXGetCurrentDrawable();
+    display = glXGetCurrentDisplay();
+    window = glXGetCurrentDrawable();
     if (display == nullptr || window == None)
-        return false;
-    // the query's error comes back only after the sync, and must not reach
-    // Xlib's default handler, which would end the process with status 1
+        return;
+    int errorBase = 0;
+    int eventBase = 0;
+    if (glXQueryExtension(display, &errorBase, &eventBase))
+        glxBadDrawable = errorBase + glxBadDrawableOffset;
+    previousHandler = XSetErrorHandler(onXError);
+}
+
+bool windowExists()
+{
+    if (display == nullptr || window == None)
+        return true;
+    // the answer, or the error, is in once the sync returns
     XSync(display, False);
-    badWindow = false;
-    const auto previous = XSetErrorHandler(noteBadWindow);
+    windowErrorSeen = false;
     XWindowAttributes attributes;
     const Status found = XGetWindowAttributes(display, static_cast<Window>(window), &attributes);
     XSync(display, False);
-    XSetErrorHandler(previous);
-    return found != 0 && !badWindow;
+    return found != 0 && !windowErrorSeen;
 }
 
 void onWindowStatus(int state)
 {
-    // an iconified window is hidden too, and still there
-    if (state != GLUT_HIDDEN || currentWindowExists())
+    hidden = state == GLUT_HIDDEN;
+    if (!hidden)
         return;
-    // freeglut's clean-up at exit destroys the window once more; the error that
-    // the server answers with belongs to a window that is already gone
-    XSetErrorHandler(ignoreError);
-    std::exit(0);
+    endIfGone();
+    if (!polling) {
+        polling = true;
+        glutTimerFunc(hiddenPollMs, pollHiddenWindow, 0);
+    }
 }
 
 void ignoreClosedStdout() { std::signal(SIGPIPE, SIG_IGN); }

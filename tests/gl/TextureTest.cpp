@@ -258,3 +258,57 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextureFailures, ::testing::ValuesIn(unreadableF
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A valid image wider than any texture the GL takes: gluBuild2DMipmaps would
+// shrink it without a word and level 0 would fail with an error nobody reads.
+TEST_F(TextureLoading, ImageBeyondTheLargestTextureIsAFailedLoad)
+{
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    ASSERT_GT(largest, 0);
+    const int wide = largest + 1;
+    const std::vector<unsigned char> row(static_cast<std::size_t>(wide) * 4, 200);
+    const std::string fileName = (dir / "wide.png").string();
+    Png png;
+    ASSERT_TRUE(png.save(fileName.c_str(), wide, 1, 4, row.data())) << png.getMessage();
+
+    GLuint marker = 0;
+    glGenTextures(1, &marker);
+    glBindTexture(GL_TEXTURE_2D, marker);
+    std::string printed;
+    EXPECT_EQ(load(fileName, true, printed), 0u);
+    EXPECT_EQ(printed, "") << "no report for an image that did not become a texture";
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), marker);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    ASSERT_TRUE(png.read(fileName.c_str()));
+    std::string problem;
+    EXPECT_EQ(uploadTexture(png, true, &problem), 0u);
+    EXPECT_EQ(problem, "its " + std::to_string(wide) + "x1 pixels exceed this GL's largest texture (" +
+                           std::to_string(largest) + " pixels a side)");
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &marker);
+}
+
+// The largest side still loads, with its report.
+TEST_F(TextureLoading, ImageAtTheLargestSideLoads)
+{
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    const std::vector<unsigned char> row(static_cast<std::size_t>(largest) * 4, 200);
+    const std::string fileName = (dir / "widest.png").string();
+    Png png;
+    ASSERT_TRUE(png.save(fileName.c_str(), largest, 1, 4, row.data())) << png.getMessage();
+    std::string printed;
+    const unsigned id = load(fileName, true, printed);
+    EXPECT_NE(id, 0u);
+    EXPECT_EQ(levelSize(0, GL_TEXTURE_WIDTH), largest);
+    EXPECT_NE(printed.find("Width: " + std::to_string(largest) + " pixels\n"), std::string::npos) << printed;
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+}  // namespace
