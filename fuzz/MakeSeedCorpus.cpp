@@ -106,5 +106,13 @@ int main(int argc, char** argv)
     lodepng_chunk_generate_crc(ihdr);
     put("broken_size_mismatch.png", tooSmallData);
 
+    // a header that claims 65535 x 65535 pixels, refused before decoding
+    Bytes gigapixels = base;
+    unsigned char* claim = lodepng_chunk_data(chunk(gigapixels, "IHDR"));
+    for (int i : {2, 3, 6, 7})
+        claim[i] = 0xff;
+    lodepng_chunk_generate_crc(chunk(gigapixels, "IHDR"));
+    put("broken_claims_gigapixels.png", gigapixels);
+
     return failed ? 1 : 0;
 }

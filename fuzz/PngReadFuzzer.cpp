@@ -23,10 +23,11 @@ __attribute__((used, section("__libfuzzer_extra_counters"))) std::uint8_t outcom
 namespace {
 
 // LodePNG reserves room for the image that the header claims before it
-// inflates anything. In a normal build a small file that claims gigapixels
-// costs only untouched address space and then fails to decode; under ASan the
-// reservation costs shadow memory and libFuzzer's malloc limit reports it as
-// an out-of-memory crash. Such headers are therefore left out of the run.
+// inflates anything. Png::read refuses a claim beyond Png::maxPixels before
+// decoding, so those headers stay in the run; below that, a small file that
+// claims many megapixels costs only untouched address space in a normal build,
+// but under ASan the reservation costs shadow memory and libFuzzer's malloc
+// limit reports it as an out-of-memory crash, so such headers are left out.
 constexpr std::uint64_t maxClaimedPixels = std::uint64_t(1) << 24;
 
 std::string inputFile;
@@ -131,8 +132,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         lodepng::State probe;
         unsigned w = 0, h = 0;
-        if (lodepng_inspect(&w, &h, &probe, data, size) == 0 && std::uint64_t(w) * h > maxClaimedPixels)
-            return -1;
+        if (lodepng_inspect(&w, &h, &probe, data, size) == 0) {
+            const std::uint64_t claimed = std::uint64_t(w) * h;
+            if (claimed > maxClaimedPixels && claimed <= Png::maxPixels)
+                return -1;
+        }
     }
     writeInput(data, size);
 
