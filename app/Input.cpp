@@ -1,6 +1,7 @@
 #include "Input.h"
 
 #include "Scene.h"
+#include "TrefoilKnot.h"
 #include "ViewerState.h"
 
 #include <GL/freeglut.h>
@@ -9,8 +10,6 @@
 
 namespace {
 constexpr float zoomPerPixel = 0.2f;
-constexpr int minLeafCount = 2;
-constexpr int maxLeafCount = 10;
 }  // namespace
 
 int nextDrawMode(int drawMode) { return (drawMode + 1) % 3; }
@@ -32,7 +31,7 @@ void applyDrawMode(int drawMode)
 int nextLeafCount(int leafCount)
 {
     const int next = leafCount + 1;
-    return next > maxLeafCount ? minLeafCount : next;
+    return next > TrefoilKnot::kViewerMaxLeafCount ? TrefoilKnot::kMinLeafCount : next;
 }
 
 void onKey(unsigned char key, int, int)

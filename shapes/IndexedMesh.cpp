@@ -1,7 +1,5 @@
 #include "IndexedMesh.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 #include <ostream>
 #include <utility>
@@ -35,39 +33,6 @@ std::array<float, 3> IndexedMesh::rotateAxisPoint(int from, int to, float x, flo
     return {x, y, z};
 }
 
-void IndexedMesh::addVertex(float x, float y, float z)
-{
-    vertices.push_back(x);
-    vertices.push_back(y);
-    vertices.push_back(z);
-}
-
-void IndexedMesh::addNormal(float nx, float ny, float nz)
-{
-    normals.push_back(nx);
-    normals.push_back(ny);
-    normals.push_back(nz);
-}
-
-void IndexedMesh::addTexCoord(float s, float t)
-{
-    texCoords.push_back(s);
-    texCoords.push_back(t);
-}
-
-void IndexedMesh::addIndices(std::uint32_t i1, std::uint32_t i2, std::uint32_t i3)
-{
-    indices.push_back(i1);
-    indices.push_back(i2);
-    indices.push_back(i3);
-}
-
-void IndexedMesh::addLineIndices(std::uint32_t i1, std::uint32_t i2)
-{
-    lineIndices.push_back(i1);
-    lineIndices.push_back(i2);
-}
-
 void IndexedMesh::clearArrays()
 {
     // swap with empties so the storage goes back, not only the length
@@ -80,17 +45,26 @@ void IndexedMesh::clearArrays()
 
 void IndexedMesh::buildInterleaved()
 {
-    std::vector<float>().swap(interleavedVertices);
-    for (std::size_t k = 0; 3 * k < vertices.size(); ++k) {
-        interleavedVertices.push_back(vertices[3 * k]);
-        interleavedVertices.push_back(vertices[3 * k + 1]);
-        interleavedVertices.push_back(vertices[3 * k + 2]);
-        interleavedVertices.push_back(normals[3 * k]);
-        interleavedVertices.push_back(normals[3 * k + 1]);
-        interleavedVertices.push_back(normals[3 * k + 2]);
-        interleavedVertices.push_back(texCoords[2 * k]);
-        interleavedVertices.push_back(texCoords[2 * k + 1]);
+    const std::size_t count = vertices.size() / 3;
+    fitExactly(interleavedVertices, 8 * count);
+    float* record = interleavedVertices.data();
+    for (std::size_t k = 0; k < count; ++k, record += 8) {
+        record[0] = vertices[3 * k];
+        record[1] = vertices[3 * k + 1];
+        record[2] = vertices[3 * k + 2];
+        record[3] = normals[3 * k];
+        record[4] = normals[3 * k + 1];
+        record[5] = normals[3 * k + 2];
+        record[6] = texCoords[2 * k];
+        record[7] = texCoords[2 * k + 1];
     }
+}
+
+void IndexedMesh::finishBuild(int upAxis)
+{
+    buildInterleaved();
+    if (upAxis != 3)
+        rotateUpAxis(3, upAxis);
 }
 
 void IndexedMesh::flipNormals()
@@ -124,56 +98,6 @@ void IndexedMesh::rotateUpAxis(int from, int to)
             record[3] = n[0], record[4] = n[1], record[5] = n[2];
         }
     }
-}
-
-void IndexedMesh::drawSurface() const
-{
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    const float* base = interleavedVertices.data();
-    glVertexPointer(3, GL_FLOAT, interleavedStride, base);
-    glNormalPointer(GL_FLOAT, interleavedStride, base ? base + 3 : nullptr);
-    glTexCoordPointer(2, GL_FLOAT, interleavedStride, base ? base + 6 : nullptr);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, indices.data());
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-}
-
-void IndexedMesh::beginUnlitDraw(const float colour[4], const float* positions)
-{
-    glColor4fv(colour);
-    glMaterialfv(GL_FRONT, GL_DIFFUSE, colour);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, positions);
-}
-
-void IndexedMesh::endUnlitDraw()
-{
-    glDisableClientState(GL_VERTEX_ARRAY);
-    // on afterwards whatever they were before: the frame relies on both being on
-    glEnable(GL_LIGHTING);
-    glEnable(GL_TEXTURE_2D);
-}
-
-void IndexedMesh::drawEdges(const float colour[4]) const
-{
-    // the separate position array, not the interleaved one
-    beginUnlitDraw(colour, vertices.data());
-    glDrawElements(GL_LINES, static_cast<GLsizei>(lineIndices.size()), GL_UNSIGNED_INT, lineIndices.data());
-    endUnlitDraw();
-}
-
-void IndexedMesh::drawSurfaceWithEdges(const float colour[4]) const
-{
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.0f, 1.0f);
-    drawSurface();
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    drawEdges(colour);
 }
 
 const char* IndexedMesh::upAxisName(int axis)

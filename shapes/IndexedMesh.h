@@ -5,13 +5,20 @@
 // array derived from the first three. Triangles are counter-clockwise seen from
 // the side their normals point to. Geometry is single precision throughout.
 //
-// Only the draw operations touch OpenGL; everything else runs without a context.
+// Only the draw operations touch OpenGL; they are defined apart, in shapes/gl/
+// (library shapes_gl), so that geometry alone links no GL.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <vector>
+
+// A full turn and half of it, as the 32-bit floats nearest to 2 pi and pi: every
+// angle of the shapes is measured against these.
+inline constexpr float kFullTurn = 6.2831855f;
+inline constexpr float kHalfTurn = 3.1415927f;
 
 // 1 = X, 2 = Y, 3 = Z. Shapes are generated Z up and turned by 90 degrees.
 enum UpAxis : int { X = 1, Y = 2, Z = 3 };
@@ -52,6 +59,9 @@ public:
 
     // Reverses every normal (both copies) and the winding of every triangle; twice is a no-op.
     void flipNormals();
+    // Turns positions and normals (both copies) by rotateAxisPoint; records no axis. A shape
+    // with points of its own beside the mesh turns them too.
+    virtual void rotateUpAxis(int from, int to);
 
     // Filled, lit, textured triangles from the interleaved array; sets no state of its own.
     void drawSurface() const;
@@ -62,20 +72,55 @@ public:
 
 protected:
     IndexedMesh() = default;
-    ~IndexedMesh() = default;
+    virtual ~IndexedMesh() = default;
 
-    void addVertex(float x, float y, float z);
-    void addNormal(float nx, float ny, float nz);
-    void addTexCoord(float s, float t);
-    void addIndices(std::uint32_t i1, std::uint32_t i2, std::uint32_t i3);
-    void addLineIndices(std::uint32_t i1, std::uint32_t i2);
+    // Appends one element each; inline, since a hand-filled mesh makes one call per float group.
+    void addVertex(float x, float y, float z) { vertices.insert(vertices.end(), {x, y, z}); }
+    void addNormal(float nx, float ny, float nz) { normals.insert(normals.end(), {nx, ny, nz}); }
+    void addTexCoord(float s, float t) { texCoords.insert(texCoords.end(), {s, t}); }
+    void addIndices(std::uint32_t i1, std::uint32_t i2, std::uint32_t i3) { indices.insert(indices.end(), {i1, i2, i3}); }
+    void addLineIndices(std::uint32_t i1, std::uint32_t i2) { lineIndices.insert(lineIndices.end(), {i1, i2}); }
 
-    // Empties and releases the five build arrays; the interleaved array stays.
-    void clearArrays();
-    // Rebuilds the interleaved array from the separate ones, from released storage.
+    // Empties and releases the five build arrays (and a shape's own arrays); the interleaved array stays.
+    virtual void clearArrays();
+    // Rebuilds the interleaved array from the separate ones, allocated once at its final size.
     void buildInterleaved();
-    // Turns positions and normals (both copies) by rotateAxisPoint; records no axis.
-    void rotateUpAxis(int from, int to);
+    // The end of every build: the interleaved array, then the turn from Z up to `upAxis`.
+    void finishBuild(int upAxis);
+
+    // Gives `array` exactly `count` elements, to be overwritten: storage of exactly that size is
+    // kept, any other is released and taken anew at that size, so a smaller mesh never holds
+    // a bigger one's storage and nothing grows element by element.
+    template <typename T>
+    static void fitExactly(std::vector<T>& array, std::size_t count)
+    {
+        if (array.capacity() != count) {
+            std::vector<T>().swap(array);
+            array.reserve(count);
+        }
+        array.resize(count);
+    }
+
+    // The setters' one pattern: an argument equal to `current` changes nothing and returns false;
+    // any other is stored as `limit` makes it (which may keep the old value) and returns true.
+    template <typename T, typename Limit>
+    static bool changeParameter(T& current, T value, Limit limit)
+    {
+        if (value == current)
+            return false;
+        current = limit(value);
+        return true;
+    }
+    // The limits the setters apply: a count raised to its minimum; a radius stored only if > 0
+    // (NaN never), otherwise the current one stays.
+    static auto atLeast(int minimum)
+    {
+        return [minimum](int value) { return value < minimum ? minimum : value; };
+    }
+    static auto positiveOr(float current)
+    {
+        return [current](float value) { return value > 0.0f ? value : current; };
+    }
 
     // Unlit, untextured drawing in one colour from a tightly packed position
     // array: begin sets the colour and front diffuse and enables the vertex

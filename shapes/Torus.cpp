@@ -7,10 +7,6 @@
 #include <vector>
 
 namespace {
-// the 32-bit floats nearest to 2 pi and pi
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kPi = 3.1415927f;
-
 // sine and cosine of the 32-bit angle, rounded to 32 bits
 float sinOf(float angle) { return static_cast<float>(std::sin(static_cast<double>(angle))); }
 float cosOf(float angle) { return static_cast<float>(std::cos(static_cast<double>(angle))); }
@@ -28,44 +24,23 @@ struct Sectors {
     std::vector<float> cosine, sine, s;
 
     Sectors(int sectorCount, float sectorStep)
+        : cosine(static_cast<std::size_t>(sectorCount) + 1), sine(cosine.size()), s(cosine.size())
     {
         const float S = static_cast<float>(sectorCount);
-        for (int j = 0; j <= sectorCount; ++j) {
+        for (std::size_t j = 0; j < s.size(); ++j) {
             const float sectorAngle = static_cast<float>(j) * sectorStep;
-            cosine.push_back(cosOf(sectorAngle));
-            sine.push_back(sinOf(sectorAngle));
-            s.push_back(static_cast<float>(j) / S);
+            cosine[j] = cosOf(sectorAngle);
+            sine[j] = sinOf(sectorAngle);
+            s[j] = static_cast<float>(j) / S;
         }
     }
 };
 
-// The appends of IndexedMesh written out where the compiler can inline them:
-// a build makes tens of thousands, and a call into another file for each costs
-// more than the append itself.
-void append(std::vector<float>& array, float x, float y, float z)
+void put3(float* out, float x, float y, float z)
 {
-    array.push_back(x);
-    array.push_back(y);
-    array.push_back(z);
-}
-
-void append(std::vector<float>& array, float s, float t)
-{
-    array.push_back(s);
-    array.push_back(t);
-}
-
-void append(std::vector<std::uint32_t>& array, std::uint32_t a, std::uint32_t b, std::uint32_t c)
-{
-    array.push_back(a);
-    array.push_back(b);
-    array.push_back(c);
-}
-
-void append(std::vector<std::uint32_t>& array, std::uint32_t a, std::uint32_t b)
-{
-    array.push_back(a);
-    array.push_back(b);
+    out[0] = x;
+    out[1] = y;
+    out[2] = z;
 }
 }  // namespace
 
@@ -82,52 +57,40 @@ void Torus::set(float majorRadius, float minorRadius, int sectorCount, int sideC
     if (minorRadius > 0.0f)
         this->minorRadius = minorRadius;
     this->smooth = smooth;
-    this->sectorCount = sectorCount < 3 ? 3 : sectorCount;
-    this->sideCount = sideCount < 2 ? 2 : sideCount;
+    this->sectorCount = atLeast(kMinSectorCount)(sectorCount);
+    this->sideCount = atLeast(kMinSideCount)(sideCount);
     this->upAxis = (upAxis >= 1 && upAxis <= 3) ? upAxis : 3;
     rebuild();
 }
 
 void Torus::setMajorRadius(float radius)
 {
-    if (radius == majorRadius)
-        return;
-    if (radius > 0.0f)
-        majorRadius = radius;
-    rebuild();
+    if (changeParameter(majorRadius, radius, positiveOr(majorRadius)))
+        rebuild();
 }
 
 void Torus::setMinorRadius(float radius)
 {
-    if (radius == minorRadius)
-        return;
-    if (radius > 0.0f)
-        minorRadius = radius;
-    rebuild();
+    if (changeParameter(minorRadius, radius, positiveOr(minorRadius)))
+        rebuild();
 }
 
 void Torus::setSectorCount(int count)
 {
-    if (count == sectorCount)
-        return;
-    sectorCount = count < 3 ? 3 : count;
-    rebuild();
+    if (changeParameter(sectorCount, count, atLeast(kMinSectorCount)))
+        rebuild();
 }
 
 void Torus::setSideCount(int count)
 {
-    if (count == sideCount)
-        return;
-    sideCount = count < 2 ? 2 : count;
-    rebuild();
+    if (changeParameter(sideCount, count, atLeast(kMinSideCount)))
+        rebuild();
 }
 
 void Torus::setSmooth(bool smooth)
 {
-    if (smooth == this->smooth)
-        return;
-    this->smooth = smooth;
-    rebuild();
+    if (changeParameter(this->smooth, smooth, [](bool value) { return value; }))
+        rebuild();
 }
 
 void Torus::setUpAxis(int axis)
@@ -148,76 +111,97 @@ void Torus::rebuild()
 
 void Torus::buildSmooth()
 {
-    clearArrays();
-
     const float R = majorRadius;
     const float r = minorRadius;
     const float S = static_cast<float>(sectorCount);
     const float D = static_cast<float>(sideCount);
-    const float sectorStep = kTwoPi / S;
-    const float sideStep = kTwoPi / D;
+    const float sectorStep = kFullTurn / S;
+    const float sideStep = kFullTurn / D;
     const float invR = 1.0f / r;
 
+    const auto columns = static_cast<std::size_t>(sectorCount) + 1;
+    const std::size_t vertexCount = (static_cast<std::size_t>(sideCount) + 1) * columns;
+    const std::size_t quads = static_cast<std::size_t>(sideCount) * static_cast<std::size_t>(sectorCount);
+    fitExactly(vertices, 3 * vertexCount);
+    fitExactly(normals, 3 * vertexCount);
+    fitExactly(texCoords, 2 * vertexCount);
+    fitExactly(indices, 6 * quads);
+    fitExactly(lineIndices, 4 * quads);
+
     const Sectors sectors(sectorCount, sectorStep);
+    float* position = vertices.data();
+    float* normal = normals.data();
+    float* texCoord = texCoords.data();
     for (int i = 0; i <= sideCount; ++i) {
-        const float sideAngle = kPi - static_cast<float>(i) * sideStep;
+        const float sideAngle = kHalfTurn - static_cast<float>(i) * sideStep;
         const float xy = r * cosOf(sideAngle);
         const float z = r * sinOf(sideAngle);
         const float t = static_cast<float>(i) / D;
-        for (std::size_t j = 0; j < sectors.s.size(); ++j) {
+        for (std::size_t j = 0; j < columns; ++j, position += 3, normal += 3, texCoord += 2) {
             const float cosTheta = sectors.cosine[j];
             const float sinTheta = sectors.sine[j];
             const float x = xy * cosTheta + R * cosTheta;
             const float y = R * sinTheta + xy * sinTheta;
-            append(vertices, x, y, z);
-            append(normals, xy * cosTheta * invR, xy * sinTheta * invR, z * invR);
-            append(texCoords, sectors.s[j], t);
+            put3(position, x, y, z);
+            put3(normal, xy * cosTheta * invR, xy * sinTheta * invR, z * invR);
+            texCoord[0] = sectors.s[j];
+            texCoord[1] = t;
         }
     }
 
-    const auto columns = static_cast<std::uint32_t>(sectorCount) + 1;
+    std::uint32_t* triangle = indices.data();
+    std::uint32_t* segment = lineIndices.data();
+    const auto stride = static_cast<std::uint32_t>(columns);
     for (int i = 0; i < sideCount; ++i) {
         for (int j = 0; j < sectorCount; ++j) {
-            const std::uint32_t k1 = static_cast<std::uint32_t>(i) * columns + static_cast<std::uint32_t>(j);
-            const std::uint32_t k2 = k1 + columns;
-            append(indices, k1, k2, k1 + 1);
-            append(indices, k1 + 1, k2, k2 + 1);
-            append(lineIndices, k1, k2);
-            append(lineIndices, k1, k1 + 1);
+            const std::uint32_t k1 = static_cast<std::uint32_t>(i) * stride + static_cast<std::uint32_t>(j);
+            const std::uint32_t k2 = k1 + stride;
+            *triangle++ = k1, *triangle++ = k2, *triangle++ = k1 + 1;
+            *triangle++ = k1 + 1, *triangle++ = k2, *triangle++ = k2 + 1;
+            *segment++ = k1, *segment++ = k2;
+            *segment++ = k1, *segment++ = k1 + 1;
         }
     }
 
-    buildInterleaved();
-    if (upAxis != 3)
-        rotateUpAxis(3, upAxis);
+    finishBuild(upAxis);
 }
 
 void Torus::buildFlat()
 {
-    clearArrays();
-
     const float R = majorRadius;
     const float r = minorRadius;
     const float S = static_cast<float>(sectorCount);
     const float D = static_cast<float>(sideCount);
-    const float sectorStep = kTwoPi / S;
-    const float sideStep = kTwoPi / D;
+    const float sectorStep = kFullTurn / S;
+    const float sideStep = kFullTurn / D;
+
+    const std::size_t columns = static_cast<std::size_t>(sectorCount) + 1;
+    const std::size_t quads = static_cast<std::size_t>(sideCount) * static_cast<std::size_t>(sectorCount);
+    fitExactly(vertices, 12 * quads);
+    fitExactly(normals, 12 * quads);
+    fitExactly(texCoords, 8 * quads);
+    fitExactly(indices, 6 * quads);
+    fitExactly(lineIndices, 4 * quads);
 
     {
         // the temporary grid, (D + 1) rings of (S + 1) points; released at the end of this scope
-        std::vector<GridPoint> grid;
-        grid.reserve(static_cast<std::size_t>(sideCount + 1) * static_cast<std::size_t>(sectorCount + 1));
+        std::vector<GridPoint> grid((static_cast<std::size_t>(sideCount) + 1) * columns);
         const Sectors sectors(sectorCount, sectorStep);
+        GridPoint* point = grid.data();
         for (int i = 0; i <= sideCount; ++i) {
-            const float sideAngle = kPi - static_cast<float>(i) * sideStep;
+            const float sideAngle = kHalfTurn - static_cast<float>(i) * sideStep;
             const float ring = cosOf(sideAngle) * r + R;
             const float z = sinOf(sideAngle) * r;
             const float t = static_cast<float>(i) / D;
-            for (std::size_t j = 0; j < sectors.s.size(); ++j)
-                grid.push_back({sectors.cosine[j] * ring, sectors.sine[j] * ring, z, sectors.s[j], t});
+            for (std::size_t j = 0; j < columns; ++j)
+                *point++ = {sectors.cosine[j] * ring, sectors.sine[j] * ring, z, sectors.s[j], t};
         }
 
-        const std::size_t columns = static_cast<std::size_t>(sectorCount) + 1;
+        float* position = vertices.data();
+        float* normal = normals.data();
+        float* texCoord = texCoords.data();
+        std::uint32_t* triangle = indices.data();
+        std::uint32_t* segment = lineIndices.data();
         std::uint32_t b = 0;
         for (int i = 0; i < sideCount; ++i) {
             for (int j = 0; j < sectorCount; ++j) {
@@ -228,25 +212,25 @@ void Torus::buildFlat()
                 const GridPoint& d = grid[k + columns + 1]; // D' = P(i + 1, j + 1)
 
                 for (const GridPoint* p : {&a, &c, &bb, &d}) {
-                    append(vertices, p->x, p->y, p->z);
-                    append(texCoords, p->s, p->t);
+                    put3(position, p->x, p->y, p->z);
+                    position += 3;
+                    *texCoord++ = p->s;
+                    *texCoord++ = p->t;
                 }
                 const auto n = faceNormal(a.x, a.y, a.z, c.x, c.y, c.z, bb.x, bb.y, bb.z);
-                for (int copy = 0; copy < 4; ++copy)
-                    append(normals, n[0], n[1], n[2]);
+                for (int copy = 0; copy < 4; ++copy, normal += 3)
+                    put3(normal, n[0], n[1], n[2]);
 
-                append(indices, b, b + 1, b + 2);
-                append(indices, b + 2, b + 1, b + 3);
-                append(lineIndices, b, b + 1);
-                append(lineIndices, b, b + 2);
+                *triangle++ = b, *triangle++ = b + 1, *triangle++ = b + 2;
+                *triangle++ = b + 2, *triangle++ = b + 1, *triangle++ = b + 3;
+                *segment++ = b, *segment++ = b + 1;
+                *segment++ = b, *segment++ = b + 2;
                 b += 4;
             }
         }
     }
 
-    buildInterleaved();
-    if (upAxis != 3)
-        rotateUpAxis(3, upAxis);
+    finishBuild(upAxis);
 }
 
 void Torus::printReport() const

@@ -20,8 +20,10 @@ public:
     // limited value and rebuilds (which drops an earlier flipNormals).
     void setMajorRadius(float radius);  // stored only if > 0 (NaN never)
     void setMinorRadius(float radius);  // stored only if > 0 (NaN never)
-    void setSectorCount(int count);     // raised to 3
-    void setSideCount(int count);       // raised to 2
+    static constexpr int kMinSectorCount = 3;  // smaller sector counts are raised to this
+    void setSectorCount(int count);
+    static constexpr int kMinSideCount = 2;    // smaller side counts are raised to this
+    void setSideCount(int count);
     void setSmooth(bool smooth);
     // Turns the built mesh in place; ignores the current axis and values outside 1..3.
     void setUpAxis(int axis);

@@ -1,9 +1,12 @@
 // The knot's centre line, its tangents, the cross-section circle and the ring
-// placement with its closing-twist correction, checked stage by stage.
+// placement with its closing-twist correction, checked stage by stage through
+// the stage functions the build composes.
 #include "TrefoilKnot.h"
+#include "TubeStages.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -12,8 +15,8 @@
 
 namespace {
 
-using Point = TrefoilKnot::Point;
-using Ring = TrefoilKnot::Ring;
+using Point = tube::Point;
+using Ring = std::vector<Point>;
 using Vec = std::array<double, 3>;
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
@@ -49,11 +52,63 @@ double wrapped(double angle)
     return angle < 0 ? angle + kTwoPi : angle;
 }
 
-// The rings of the knot's tube mode before any twist correction.
-std::vector<Ring> untwistedRings(TrefoilKnot& knot)
+std::size_t ringPoints(const TrefoilKnot& knot) { return static_cast<std::size_t>(knot.getSideCount()) + 1; }
+
+tube::Placement placementOf(const TrefoilKnot& knot)
 {
-    knot.buildCrossSection();
-    return knot.placeRings();
+    return knot.getTubeMode() == Transform ? tube::Placement::Transform : tube::Placement::Project;
+}
+
+// The knot's untouched circle, as the build makes it before placing it.
+std::vector<float> circleOf(const TrefoilKnot& knot)
+{
+    std::vector<float> circle(3 * ringPoints(knot));
+    tube::crossSection(knot.getTubeRadius(), circle);
+    return circle;
+}
+
+// The stages' flat ring storage, ring after ring, and back.
+std::vector<Ring> split(const std::vector<float>& flat, std::size_t points)
+{
+    std::vector<Ring> rings(flat.size() / 3 / points);
+    for (std::size_t k = 0; 3 * k < flat.size(); ++k)
+        rings[k / points].push_back(pointAt(flat, k));
+    return rings;
+}
+
+std::vector<float> joined(const std::vector<Ring>& rings)
+{
+    std::vector<float> flat;
+    for (const Ring& ring : rings)
+        for (const Point& p : ring)
+            flat.insert(flat.end(), p.begin(), p.end());
+    return flat;
+}
+
+// The rings of the knot's tube mode before any twist correction.
+std::vector<float> placedRings(const TrefoilKnot& knot)
+{
+    std::vector<float> rings(3 * (static_cast<std::size_t>(knot.getSectorCount()) + 1) * ringPoints(knot));
+    tube::placeRings(placementOf(knot), knot.getCurve(), circleOf(knot), rings);
+    return rings;
+}
+
+std::vector<Ring> untwistedRings(const TrefoilKnot& knot) { return split(placedRings(knot), ringPoints(knot)); }
+
+float twistOf(const TrefoilKnot& knot, const std::vector<Ring>& rings)
+{
+    return tube::twistAngle(knot.getCurve(), joined(rings), ringPoints(knot));
+}
+
+// spreadTwist with the angle measured on the rings, as the build runs it.
+void correctTwist(const TrefoilKnot& knot, std::vector<Ring>& rings, std::vector<Ring>* normals = nullptr)
+{
+    std::vector<float> flat = joined(rings);
+    std::vector<float> flatNormals = normals ? joined(*normals) : std::vector<float>();
+    tube::spreadTwist(knot.getCurve(), twistOf(knot, rings), flat, flatNormals, ringPoints(knot));
+    rings = split(flat, ringPoints(knot));
+    if (normals)
+        *normals = split(flatNormals, ringPoints(knot));
 }
 
 Vec sample(const TrefoilKnot& knot, std::size_t i) { return toVec(pointAt(knot.getPathPoints(), i)); }
@@ -167,6 +222,7 @@ TEST(TrefoilKnotPath, CrossSectionIsACircleOfTubeRadiusComputedToTheFullTurn)
 {
     TrefoilKnot knot(1.0f, 0.5f, 0.3f, 3, 90, 7, false, 3, Transform);
     const auto& circle = knot.getSectionPoints();
+    EXPECT_EQ(circle, circleOf(knot));
     ASSERT_EQ(circle.size(), 8u * 3);
     for (std::size_t j = 0; j <= 7; ++j) {
         const double a = kTwoPi * static_cast<double>(j) / 7.0;
@@ -180,9 +236,11 @@ TEST(TrefoilKnotPath, CrossSectionIsACircleOfTubeRadiusComputedToTheFullTurn)
 TEST(TrefoilKnotRings, TransformPlacesEveryRingByItsOwnHorizontalSide)
 {
     TrefoilKnot knot(1.0f, 0.5f, 0.2f, 3, 90, 18, false, 3, Transform);
-    for (int i = 0; i <= 90; ++i) {
-        const Ring ring = knot.transformRing(i);
-        ASSERT_EQ(ring.size(), 19u);
+    const std::vector<float> circle = circleOf(knot);
+    for (std::size_t i = 0; i <= 90; ++i) {
+        std::vector<float> flat(19 * 3);
+        tube::transformRing(knot.getCurve(), circle, i, flat);
+        const Ring ring = split(flat, 19)[0];
         const Vec t = tangent(knot, i);
         const Vec side = minus(toVec(ring[0]), sample(knot, i));
         // point 0 sits on Z x T: horizontal and to the left of the path seen from above
@@ -213,12 +271,12 @@ TEST(TrefoilKnotTwist, ViewerKnotClosesWithTheKnownTwistSpreadTheShortWay)
     TrefoilKnot knot(1.0f, 0.5f, 0.2f, 3, 90, 18, true, 3, Project);
     const std::vector<Ring> rings = untwistedRings(knot);
 
-    const float v = knot.twistAngle(rings);
+    const float v = twistOf(knot, rings);
     EXPECT_NEAR(v, 4.06, 0.01);
     // the angle is the turn that carries ring 0 onto the carried-round ring n
     EXPECT_NEAR(wrapped(ringTurn(knot, 0, rings[0], rings[90])), v, 1e-5);
 
-    const float w = TrefoilKnot::twistStep(v, 90);
+    const float w = tube::twistStep(v, 90);
     EXPECT_NEAR(w, 0.0247, 1e-4);
     EXPECT_FLOAT_EQ(w, (6.2831855f - v) / 90.0f);
 
@@ -241,17 +299,17 @@ TEST(TrefoilKnotTwist, AnUnturnedClosingRingMeasuresOnlyThePiResidue)
     for (int leaves = 2; leaves <= 10; ++leaves) {
         TrefoilKnot knot(1.0f, 0.5f, 0.2f, leaves, 90, 18, false, 3, Transform);
         const std::vector<Ring> rings = untwistedRings(knot);
-        EXPECT_EQ(knot.twistAngle(rings), static_cast<float>(static_cast<double>(3.1415927f) - std::numbers::pi))
+        EXPECT_EQ(twistOf(knot, rings), static_cast<float>(static_cast<double>(3.1415927f) - std::numbers::pi))
             << "leaves " << leaves;
     }
 }
 
 TEST(TrefoilKnotTwist, StepTurnsTheShorterWayRound)
 {
-    EXPECT_FLOAT_EQ(TrefoilKnot::twistStep(0.02f, 90), -0.02f / 90.0f);
-    EXPECT_FLOAT_EQ(TrefoilKnot::twistStep(3.1415927f, 90), -3.1415927f / 90.0f);
-    EXPECT_GT(TrefoilKnot::twistStep(3.1415930f, 90), 0.0f);
-    EXPECT_FLOAT_EQ(TrefoilKnot::twistStep(6.2831855f - 0.02f, 18), (6.2831855f - (6.2831855f - 0.02f)) / 18.0f);
+    EXPECT_FLOAT_EQ(tube::twistStep(0.02f, 90), -0.02f / 90.0f);
+    EXPECT_FLOAT_EQ(tube::twistStep(3.1415927f, 90), -3.1415927f / 90.0f);
+    EXPECT_GT(tube::twistStep(3.1415930f, 90), 0.0f);
+    EXPECT_FLOAT_EQ(tube::twistStep(6.2831855f - 0.02f, 18), (6.2831855f - (6.2831855f - 0.02f)) / 18.0f);
 }
 
 // Rings of a Transform knot, each in its sample's plane, with ring n set to ring 0
@@ -286,10 +344,10 @@ TEST_P(TwistCorrection, TurnsEachRingByItsShareAndClosesOnRingZero)
 {
     const TwistCase c = GetParam();
     const std::vector<Ring> before = twisted(c.twist);
-    EXPECT_NEAR(knot.twistAngle(before), c.twist, 1e-5);
+    EXPECT_NEAR(twistOf(knot, before), c.twist, 1e-5);
 
     std::vector<Ring> after = before;
-    knot.correctTwist(after);
+    correctTwist(knot, after);
     ASSERT_EQ(after.size(), n + 1);
     for (std::size_t k = 0; k < after[0].size(); ++k) {
         EXPECT_TRUE(sameBits(after[n][k], after[0][k])) << "point " << k;
@@ -333,7 +391,7 @@ TEST(TrefoilKnotTwist, NormalsTurnWithTheirRing)
         }
         normals.push_back(ring);
     }
-    knot.correctTwist(rings, &normals);
+    correctTwist(knot, rings, &normals);
     for (std::size_t i = 0; i < rings.size(); ++i)
         for (std::size_t k = 0; k < rings[i].size(); ++k) {
             const Vec radial = minus(toVec(rings[i][k]), sample(knot, i));
@@ -342,4 +400,56 @@ TEST(TrefoilKnotTwist, NormalsTurnWithTheirRing)
         }
     for (std::size_t k = 0; k < normals[0].size(); ++k)
         EXPECT_TRUE(sameBits(normals[90][k], normals[0][k]));
+}
+
+TEST(TubeStages, GiveTheSameRingsWhenCalledAgainAndMatchTheBuild)
+{
+    // placing the rings once turned the circle in place, so a second placement turned it twice
+    const TrefoilKnot knot(1.0f, 0.5f, 0.2f, 3, 90, 18, true, 3, Project);
+    const std::vector<float> first = placedRings(knot);
+    const std::vector<float> second = placedRings(knot);
+    EXPECT_EQ(first, second);
+
+    std::vector<float> twisted = first;
+    std::vector<float> normals(first.size());
+    tube::radialNormals(knot.getCurve(), twisted, 19, normals);
+    const float angle = tube::twistAngle(knot.getCurve(), twisted, 19);
+    EXPECT_EQ(tube::twistAngle(knot.getCurve(), twisted, 19), angle);
+    tube::spreadTwist(knot.getCurve(), angle, twisted, normals, 19);
+    // the smooth build is exactly this composition, and keeps ring 0 as its circle
+    EXPECT_EQ(knot.getVertices(), twisted);
+    EXPECT_EQ(knot.getNormals(), normals);
+    EXPECT_EQ(knot.getSectionPoints(), std::vector<float>(first.begin(), first.begin() + 19 * 3));
+}
+
+TEST(TubeStages, SweepAnyClosedCurveGivenItsSamplesAndTangents)
+{
+    // a flat circle has no torsion: carried round, the rings come back untwisted and
+    // lie where each sample's own frame puts them
+    constexpr std::size_t n = 36, points = 9;
+    std::vector<float> samples(3 * (n + 1)), tangents(3 * (n + 1));
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = kTwoPi * static_cast<double>(i) / n;
+        samples[3 * i] = static_cast<float>(2 * std::cos(t));
+        samples[3 * i + 1] = static_cast<float>(2 * std::sin(t));
+    }
+    std::copy_n(samples.begin(), 3, samples.end() - 3);
+    tube::closedTangents(samples, tangents);
+    const tube::Curve curve{samples, tangents};
+    ASSERT_EQ(curve.segments(), n);
+    std::vector<float> circle(3 * points);
+    tube::crossSection(0.25f, circle);
+
+    std::vector<float> projected(3 * (n + 1) * points), transformed(projected.size());
+    tube::placeRings(tube::Placement::Project, curve, circle, projected);
+    tube::placeRings(tube::Placement::Transform, curve, circle, transformed);
+    for (std::size_t k = 0; k < projected.size(); ++k)
+        EXPECT_NEAR(projected[k], transformed[k], 1e-5) << "float " << k;
+
+    const float angle = tube::twistAngle(curve, projected, points);
+    EXPECT_LT(std::min(angle, 6.2831855f - angle), 0.017f);
+    std::vector<float> corrected = projected;
+    tube::spreadTwist(curve, angle, corrected, {}, points);
+    EXPECT_TRUE(std::equal(projected.begin(), projected.end() - 3 * points, corrected.begin()));
+    EXPECT_TRUE(std::equal(corrected.begin(), corrected.begin() + 3 * points, corrected.end() - 3 * points));
 }

@@ -1,0 +1,308 @@
+#include "TubeStages.h"
+
+#include "IndexedMesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace tube {
+
+namespace {
+
+// below this length a vector keeps its size rather than being blown up from rounding noise
+constexpr float kMinLength = 0.000001f;
+// a closing twist this small is rounding, not a twist worth spreading
+constexpr float kTwistDeadBand = 0.017f;
+
+Point add(const Point& a, const Point& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+Point sub(const Point& a, const Point& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+Point scale(const Point& a, float k) { return {a[0] * k, a[1] * k, a[2] * k}; }
+float dot(const Point& a, const Point& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+Point cross(const Point& a, const Point& b)
+{
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+Point normalizedIfLong(const Point& v)
+{
+    const float length = std::sqrt(dot(v, v));
+    if (length > kMinLength)
+        return scale(v, 1.0f / length);
+    return v;
+}
+
+void put(std::span<float> xyz, std::size_t i, const Point& p)
+{
+    xyz[3 * i] = p[0];
+    xyz[3 * i + 1] = p[1];
+    xyz[3 * i + 2] = p[2];
+}
+
+// Rodrigues' rotation of q by the angle with this cosine and sine about the unit axis k
+Point rotateAbout(const Point& q, const Point& k, float cosine, float sine)
+{
+    const Point kq = cross(k, q);
+    const float along = dot(k, q);
+    const float rest = 1.0f - cosine;
+    return {q[0] * cosine + kq[0] * sine + k[0] * along * rest,
+            q[1] * cosine + kq[1] * sine + k[1] * along * rest,
+            q[2] * cosine + kq[2] * sine + k[2] * along * rest};
+}
+
+// Side, second axis and tangent at one sample; ring points run counter-clockwise about T.
+struct Frame {
+    Point origin, side, binormal, tangent;
+
+    // local (a, b, c) lands at origin + a side + b binormal + c tangent
+    Point place(const Point& local) const
+    {
+        Point placed;
+        for (int c = 0; c < 3; ++c)
+            placed[c] = origin[c] + local[0] * side[c] + local[1] * binormal[c] + local[2] * tangent[c];
+        return placed;
+    }
+};
+
+Frame frameAt(const Curve& curve, std::size_t i)
+{
+    const Point tangent = pointAt(curve.tangents, i);
+    // Z x T keeps the side vector horizontal, so every ring starts on the same side of the path
+    const Point side = normalizedIfLong({-tangent[1], tangent[0], 0.0f});
+    return {pointAt(curve.samples, i), side, cross(tangent, side), tangent};
+}
+
+// k / count for k = 0 to count, divided once per build instead of once per vertex
+std::vector<float> fractions(std::size_t count)
+{
+    std::vector<float> values(count + 1);
+    const float divisor = static_cast<float>(count);
+    for (std::size_t k = 0; k <= count; ++k)
+        values[k] = static_cast<float>(k) / divisor;
+    return values;
+}
+
+}  // namespace
+
+void trefoilSamples(float majorRadius, float minorRadius, int leafCount, std::span<float> samples)
+{
+    const std::size_t n = samples.size() / 3 - 1;
+    const float step = kFullTurn / static_cast<float>(n);
+    const float lobes = static_cast<float>(leafCount - 1);
+    const float waves = static_cast<float>(leafCount);
+    const float R = majorRadius;
+    const float r = minorRadius;
+    for (std::size_t i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) * step;
+        put(samples, i,
+            {r * std::sin(t) - R * std::sin(lobes * t), R * std::cos(lobes * t) + r * std::cos(t),
+             r * std::sin(waves * t)});
+    }
+    // t = 2 pi in single precision misses the start by rounding; the tube must close exactly
+    std::copy(samples.begin(), samples.begin() + 3, samples.end() - 3);
+}
+
+void pathSegments(std::span<std::uint32_t> segments)
+{
+    for (std::size_t i = 0; 2 * i + 1 < segments.size(); ++i) {
+        segments[2 * i] = static_cast<std::uint32_t>(i);
+        segments[2 * i + 1] = static_cast<std::uint32_t>(i + 1);
+    }
+}
+
+void closedTangents(std::span<const float> samples, std::span<float> tangents)
+{
+    const std::size_t n = samples.size() / 3 - 1;
+    const auto P = [samples](std::size_t i) { return pointAt(samples, i); };
+    for (std::size_t i = 0; i <= n; ++i) {
+        // both ends take the differences across the seam, so T[n] is T[0] exactly
+        const bool seam = i == 0 || i == n;
+        const Point back = seam ? sub(P(n), P(n - 1)) : sub(P(i), P(i - 1));
+        const Point ahead = seam ? sub(P(1), P(0)) : sub(P(i + 1), P(i));
+        put(tangents, i, normalizedIfLong(add(ahead, back)));
+    }
+}
+
+void crossSection(float radius, std::span<float> section)
+{
+    const std::size_t s = section.size() / 3 - 1;
+    const float step = kFullTurn / static_cast<float>(s);
+    for (std::size_t j = 0; j <= s; ++j) {
+        // the closing point is computed at 2 pi rather than copied; the seam vertices differ in texture anyway
+        const float a = static_cast<float>(j) * step;
+        put(section, j, {radius * std::cos(a), radius * std::sin(a), 0.0f});
+    }
+}
+
+void transformRing(const Curve& curve, std::span<const float> section, std::size_t i, std::span<float> ring)
+{
+    const Frame frame = frameAt(curve, i);
+    for (std::size_t j = 0; 3 * j + 2 < section.size(); ++j)
+        put(ring, j, frame.place(pointAt(section, j)));
+}
+
+void projectRing(const Curve& curve, std::span<const float> ring, std::size_t from, std::size_t to,
+                 std::span<float> out)
+{
+    const Point target = pointAt(curve.samples, to);
+    const Point tangent = pointAt(curve.tangents, to);
+    // sliding along the chord keeps the ring from spinning about the path, unlike a fresh frame
+    const Point chord = sub(target, pointAt(curve.samples, from));
+    const float planeOffset = dot(target, tangent);
+    const float chordAlong = dot(chord, tangent);
+    for (std::size_t k = 0; 3 * k + 2 < ring.size(); ++k) {
+        const Point x = pointAt(ring, k);
+        const float u = -(dot(x, tangent) - planeOffset) / chordAlong;
+        put(out, k, add(x, scale(chord, u)));
+    }
+}
+
+void placeRings(Placement placement, const Curve& curve, std::span<const float> section, std::span<float> rings)
+{
+    const std::size_t n = curve.segments();
+    const std::size_t floats = section.size();
+    const auto ring = [rings, floats](std::size_t i) { return rings.subspan(i * floats, floats); };
+    if (placement == Placement::Transform) {
+        for (std::size_t i = 0; i <= n; ++i)
+            transformRing(curve, section, i, ring(i));
+        return;
+    }
+    transformRing(curve, section, 0, ring(0));
+    for (std::size_t i = 0; i < n; ++i)
+        projectRing(curve, ring(i), i, i + 1, ring(i + 1));
+}
+
+float twistAngle(const Curve& curve, std::span<const float> rings, std::size_t ringPoints)
+{
+    const std::size_t n = curve.segments();
+    const Point start = pointAt(curve.samples, 0);
+    const Point u0 = normalizedIfLong(sub(pointAt(rings, 0), start));
+    const Point u1 = normalizedIfLong(sub(pointAt(rings, n * ringPoints), start));
+    const float y = -dot(cross(u0, u1), pointAt(curve.tangents, 0));
+    const float x = -dot(u0, u1);
+    // atan2 of the negated pair plus pi lands in 0..2 pi instead of -pi..pi; double
+    // precision keeps the sum from rounding twice
+    const double angle = std::atan2(static_cast<double>(y), static_cast<double>(x)) + static_cast<double>(kHalfTurn);
+    return static_cast<float>(angle);
+}
+
+float twistStep(float angle, std::size_t segments)
+{
+    const float rings = static_cast<float>(segments);
+    // past half a turn, going on forwards to the full turn is the shorter way back
+    if (angle <= kHalfTurn)
+        return -angle / rings;
+    return (kFullTurn - angle) / rings;
+}
+
+void spreadTwist(const Curve& curve, float angle, std::span<float> rings, std::span<float> normals,
+                 std::size_t ringPoints)
+{
+    const std::size_t n = curve.segments();
+    const bool withNormals = !normals.empty();
+    if (!(-kTwistDeadBand < angle && angle < kTwistDeadBand) && n > 1) {
+        const float step = twistStep(angle, n);
+        // summed rather than multiplied: each ring turns one step further than the one before
+        float theta = 0.0f;
+        for (std::size_t i = 1; i < n; ++i) {
+            theta += step;
+            const float cosine = std::cos(theta);
+            const float sine = std::sin(theta);
+            const Point centre = pointAt(curve.samples, i);
+            const Point axis = pointAt(curve.tangents, i);
+            for (std::size_t k = i * ringPoints; k < (i + 1) * ringPoints; ++k) {
+                put(rings, k, add(centre, rotateAbout(sub(pointAt(rings, k), centre), axis, cosine, sine)));
+                if (withNormals)
+                    put(normals, k, rotateAbout(pointAt(normals, k), axis, cosine, sine));
+            }
+        }
+    }
+    // the last ring must meet the first exactly or the tube shows a crack
+    const std::size_t floats = 3 * ringPoints;
+    std::copy_n(rings.begin(), floats, rings.begin() + static_cast<std::ptrdiff_t>(n * floats));
+    if (withNormals)
+        std::copy_n(normals.begin(), floats, normals.begin() + static_cast<std::ptrdiff_t>(n * floats));
+}
+
+void radialNormals(const Curve& curve, std::span<const float> rings, std::size_t ringPoints, std::span<float> normals)
+{
+    const std::size_t points = rings.size() / 3;
+    for (std::size_t k = 0; k < points; ++k)
+        put(normals, k, normalizedIfLong(sub(pointAt(rings, k), pointAt(curve.samples, k / ringPoints))));
+}
+
+void ringTexCoords(std::size_t segments, std::size_t sides, std::span<float> texCoords)
+{
+    const std::vector<float> along = fractions(segments);
+    const std::vector<float> around = fractions(sides);
+    float* out = texCoords.data();
+    for (std::size_t i = 0; i <= segments; ++i)
+        for (std::size_t k = 0; k <= sides; ++k) {
+            *out++ = along[i];
+            *out++ = around[k];
+        }
+}
+
+void smoothIndices(std::size_t segments, std::size_t sides, std::span<std::uint32_t> indices,
+                   std::span<std::uint32_t> lineIndices)
+{
+    const std::uint32_t n = static_cast<std::uint32_t>(segments);
+    const std::uint32_t s = static_cast<std::uint32_t>(sides);
+    std::uint32_t* triangle = indices.data();
+    std::uint32_t* segment = lineIndices.data();
+    for (std::uint32_t i = 0; i < n; ++i) {
+        std::uint32_t a = i * (s + 1);
+        std::uint32_t b = a + s + 1;
+        for (std::uint32_t j = 0; j < s; ++j, ++a, ++b) {
+            *triangle++ = a, *triangle++ = a + 1, *triangle++ = b;
+            *triangle++ = b, *triangle++ = a + 1, *triangle++ = b + 1;
+            *segment++ = a, *segment++ = a + 1;
+            *segment++ = a, *segment++ = b;
+        }
+    }
+}
+
+void flatQuads(std::span<const float> rings, std::size_t segments, std::size_t sides, std::span<float> vertices,
+               std::span<float> normals, std::span<float> texCoords)
+{
+    const std::vector<float> along = fractions(segments);
+    const std::vector<float> around = fractions(sides);
+    const std::size_t s = sides;
+    std::size_t v = 0;
+    for (std::size_t i = 0; i < segments; ++i) {
+        for (std::size_t j = 0; j < s; ++j) {
+            const std::size_t corners[4] = {i * (s + 1) + j, i * (s + 1) + j + 1, (i + 1) * (s + 1) + j,
+                                            (i + 1) * (s + 1) + j + 1};
+            const std::size_t ringOf[4] = {i, i, i + 1, i + 1};
+            const std::size_t pointOf[4] = {j, j + 1, j, j + 1};
+            for (int c = 0; c < 4; ++c) {
+                put(vertices, v + static_cast<std::size_t>(c), pointAt(rings, corners[c]));
+                texCoords[2 * (v + static_cast<std::size_t>(c))] = along[ringOf[c]];
+                texCoords[2 * (v + static_cast<std::size_t>(c)) + 1] = around[pointOf[c]];
+            }
+            const Point a = pointAt(rings, corners[0]);
+            const Point b = pointAt(rings, corners[1]);
+            const Point c = pointAt(rings, corners[2]);
+            // a collapsed quad keeps its tiny normal instead of the zero faceNormal would give
+            const Point m = normalizedIfLong(cross(sub(b, a), sub(c, a)));
+            for (std::size_t corner = 0; corner < 4; ++corner)
+                put(normals, v + corner, m);
+            v += 4;
+        }
+    }
+}
+
+void flatIndices(std::size_t quads, std::span<std::uint32_t> indices, std::span<std::uint32_t> lineIndices)
+{
+    std::uint32_t* triangle = indices.data();
+    std::uint32_t* segment = lineIndices.data();
+    const std::uint32_t count = static_cast<std::uint32_t>(quads);
+    for (std::uint32_t q = 0, e = 0; q < count; ++q, e += 4) {
+        *triangle++ = e, *triangle++ = e + 1, *triangle++ = e + 2;
+        *triangle++ = e + 2, *triangle++ = e + 1, *triangle++ = e + 3;
+        *segment++ = e, *segment++ = e + 1;
+        *segment++ = e, *segment++ = e + 2;
+    }
+}
+
+}  // namespace tube
