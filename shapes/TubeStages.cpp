@@ -50,6 +50,19 @@ Point rotateAbout(const Point& q, const Point& k, float cosine, float sine)
             q[2] * cosine + kq[2] * sine + k[2] * along * rest};
 }
 
+// X turned about the axis through `centre` with unit direction k: the terms added left
+// to right from the centre, so the last bits do not depend on how a compiler groups them
+Point turnAboutLine(const Point& x, const Point& centre, const Point& k, float cosine, float sine)
+{
+    const Point q = sub(x, centre);
+    const Point kq = cross(k, q);
+    const float along = dot(k, q);
+    const float rest = 1.0f - cosine;
+    return {centre[0] + q[0] * cosine + kq[0] * sine + k[0] * along * rest,
+            centre[1] + q[1] * cosine + kq[1] * sine + k[1] * along * rest,
+            centre[2] + q[2] * cosine + kq[2] * sine + k[2] * along * rest};
+}
+
 // Side, second axis and tangent at one sample; ring points run counter-clockwise about T.
 struct Frame {
     Point origin, side, binormal, tangent;
@@ -211,7 +224,7 @@ void spreadTwist(const Curve& curve, float angle, std::span<float> rings, std::s
             const Point centre = pointAt(curve.samples, i);
             const Point axis = pointAt(curve.tangents, i);
             for (std::size_t k = i * ringPoints; k < (i + 1) * ringPoints; ++k) {
-                put(rings, k, add(centre, rotateAbout(sub(pointAt(rings, k), centre), axis, cosine, sine)));
+                put(rings, k, turnAboutLine(pointAt(rings, k), centre, axis, cosine, sine));
                 if (withNormals)
                     put(normals, k, rotateAbout(pointAt(normals, k), axis, cosine, sine));
             }

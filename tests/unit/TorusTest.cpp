@@ -757,6 +757,15 @@ TEST(TorusUpAxisTest, EqualOrOutOfRangeAxisChangesNothing)
     }
 }
 
+TEST(TorusUpAxisTest, RotateUpAxisIsPublicAndRecordsNoAxis)
+{
+    Torus torus;
+    const Torus builtWithX(1.0f, 0.5f, 90, 18, true, 1);
+    torus.rotateUpAxis(3, 1);
+    EXPECT_EQ(torus.getUpAxis(), 3);
+    EXPECT_TRUE(sameMesh(torus, builtWithX));
+}
+
 struct TurnRow {
     int from, to;
 };

@@ -453,3 +453,42 @@ TEST(TubeStages, SweepAnyClosedCurveGivenItsSamplesAndTangents)
     EXPECT_TRUE(std::equal(projected.begin(), projected.end() - 3 * points, corrected.begin()));
     EXPECT_TRUE(std::equal(corrected.begin(), corrected.begin() + 3 * points, corrected.end() - 3 * points));
 }
+
+// Conformance: the twist turns a ring point X about sample P by adding the terms left to
+// right from P, X' = P + q cos + (T x q) sin + T (T . q)(1 - cos) with q = X - P. Any
+// regrouping (P + (q cos + ...)) moves about a third of the viewer's twisted floats by one
+// bit, so these are exact.
+TEST(TrefoilKnotTwist, ConformanceRingPointsTurnTermByTermFromTheSample)
+{
+    const TrefoilKnot flat;  // the viewer's knot: flat, Project, 90 x 18
+    const TrefoilKnot smooth(1.0f, 0.5f, 0.2f, 3, 90, 18, true, 3, Project);
+    const std::vector<float> rings = placedRings(flat);
+    const float w = tube::twistStep(tube::twistAngle(flat.getCurve(), rings, 19), 90);
+    const auto flatPoint = [&flat](std::size_t i, std::size_t k) {
+        return pointAt(flat.getVertices(), 4 * (i * 18 + k));  // corner A of quad (i, k)
+    };
+    const auto smoothPoint = [&smooth](std::size_t i, std::size_t k) { return pointAt(smooth.getVertices(), i * 19 + k); };
+
+    float theta = 0.0f;
+    for (std::size_t i = 1; i < 90; ++i) {
+        theta += w;
+        const float c = std::cos(theta), sn = std::sin(theta);
+        const Point p = pointAt(flat.getPathPoints(), i), t = pointAt(flat.getPathTangents(), i);
+        for (std::size_t k = 0; k < 18; ++k) {
+            const Point x = pointAt(rings, i * 19 + k);
+            const Point q = {x[0] - p[0], x[1] - p[1], x[2] - p[2]};
+            const Point tq = {t[1] * q[2] - t[2] * q[1], t[2] * q[0] - t[0] * q[2], t[0] * q[1] - t[1] * q[0]};
+            const float along = t[0] * q[0] + t[1] * q[1] + t[2] * q[2];
+            Point expected;
+            for (int e = 0; e < 3; ++e)
+                expected[e] = p[e] + q[e] * c + tq[e] * sn + t[e] * along * (1.0f - c);
+            ASSERT_TRUE(sameBits(flatPoint(i, k), expected)) << "flat ring " << i << " point " << k;
+            ASSERT_TRUE(sameBits(smoothPoint(i, k), expected)) << "smooth ring " << i << " point " << k;
+        }
+    }
+    // a few of them written out, as that evaluation gives them
+    EXPECT_EQ(flatPoint(30, 1)[0], 0x1.1cb4c2p+0f);
+    EXPECT_EQ(flatPoint(45, 0)[0], -0x1.087dfep-16f);
+    EXPECT_EQ(flatPoint(45, 0)[2], 0x1.b2a488p-16f);
+    EXPECT_EQ(flatPoint(89, 2)[2], 0x1.42ce5ap-10f);
+}
