@@ -2,6 +2,7 @@
 // turns, the interleaved array, the in-place edits, the counts and the report
 // lines. A small test-only subclass reaches the protected filling operations.
 #include "IndexedMesh.h"
+#include "UpAxisTurns.h"
 
 #include <gtest/gtest.h>
 
@@ -198,10 +199,7 @@ TEST(FaceNormalTest, GeneralTriangleIsUnitAndPerpendicular)
 
 // ---------------------------------------------------------------- rotateAxisPoint
 
-struct AxisRow {
-    int from, to;
-    std::array<float, 3> image;  // of the point (1, 2, 3)
-};
+using AxisRow = UpAxisTurn;
 
 class RotateAxisPointTest : public ::testing::TestWithParam<AxisRow> {};
 
@@ -240,13 +238,8 @@ TEST_P(RotateAxisPointTest, InverseRowRestoresBitForBit)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SixTurns, RotateAxisPointTest,
-                         ::testing::Values(AxisRow{1, 2, {-2, 1, 3}}, AxisRow{1, 3, {-3, 2, 1}},
-                                           AxisRow{2, 1, {2, -1, 3}}, AxisRow{2, 3, {1, -3, 2}},
-                                           AxisRow{3, 1, {3, 2, -1}}, AxisRow{3, 2, {1, 3, -2}}),
-                         [](const ::testing::TestParamInfo<AxisRow>& info) {
-                             return "From" + std::to_string(info.param.from) + "To" + std::to_string(info.param.to);
-                         });
+INSTANTIATE_TEST_SUITE_P(SixTurns, RotateAxisPointTest, ::testing::ValuesIn(kUpAxisTurns),
+                         [](const ::testing::TestParamInfo<AxisRow>& info) { return turnName(info.param); });
 
 TEST(RotateAxisPointOtherTest, OtherPairsLeaveThePoint)
 {

@@ -3,6 +3,7 @@
 // the up-axis turns, the in-place edits against the setters' rebuild rules,
 // the geometric truths of the surface and the console report.
 #include "Torus.h"
+#include "UpAxisTurns.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -68,7 +70,7 @@ bool sameBits(const std::vector<T>& a, const std::vector<T>& b)
     return ::testing::AssertionSuccess();
 }
 
-// Sizes by the Part's table, every index a vertex, nothing not finite.
+// Sizes of both builds, every index a vertex, nothing not finite.
 void expectWellFormed(const Torus& torus)
 {
     const std::size_t S = static_cast<std::size_t>(torus.getSectorCount());
@@ -448,8 +450,10 @@ TEST_F(ViewerTorusTest, PositionsAndNormalsFollowTheFormula)
     }
 }
 
-// The Part's formulas written out in 32-bit floats: sine and cosine of the float
-// angle, rounded to float; the sums of products exactly as the Part writes them.
+// The torus's formulas written out in 32-bit floats: sine and cosine of the float
+// angle, rounded to float; the sums of products in the order the builds evaluate
+// them. These pin the order of floating-point operations: an algebraic rewrite of
+// a build that regroups a sum breaks them on purpose.
 namespace {
 float cosOf(float a) { return static_cast<float>(std::cos(static_cast<double>(a))); }
 float sinOf(float a) { return static_cast<float>(std::sin(static_cast<double>(a))); }
@@ -519,14 +523,14 @@ void expectFlatBitExact(const Torus& torus)
 }
 }  // namespace
 
-TEST(TorusFormulaTest, SmoothBuildIsBitExact)
+TEST(TorusFormulaTest, ConformanceSmoothBuildKeepsTheOrderOfOperations)
 {
     expectSmoothBitExact(Torus());
     expectSmoothBitExact(Torus(2.0f, 0.3f, 7, 5, true, 3));
     expectSmoothBitExact(Torus(0.75f, 0.7f, 100, 25, true, 3));
 }
 
-TEST(TorusFormulaTest, FlatBuildIsBitExact)
+TEST(TorusFormulaTest, ConformanceFlatBuildKeepsTheOrderOfOperations)
 {
     expectFlatBitExact(Torus(1.0f, 0.5f, 90, 18, false, 3));
     expectFlatBitExact(Torus(2.0f, 0.3f, 7, 5, false, 3));
@@ -766,9 +770,7 @@ TEST(TorusUpAxisTest, RotateUpAxisIsPublicAndRecordsNoAxis)
     EXPECT_TRUE(sameMesh(torus, builtWithX));
 }
 
-struct TurnRow {
-    int from, to;
-};
+using TurnRow = UpAxisTurn;
 
 class TorusTurnTest : public ::testing::TestWithParam<TurnRow> {};
 
@@ -798,12 +800,8 @@ TEST_P(TorusTurnTest, SetUpAxisTurnsAndItsInverseRestores)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SixTurns, TorusTurnTest,
-                         ::testing::Values(TurnRow{1, 2}, TurnRow{1, 3}, TurnRow{2, 1}, TurnRow{2, 3}, TurnRow{3, 1},
-                                           TurnRow{3, 2}),
-                         [](const ::testing::TestParamInfo<TurnRow>& info) {
-                             return "From" + std::to_string(info.param.from) + "To" + std::to_string(info.param.to);
-                         });
+INSTANTIATE_TEST_SUITE_P(SixTurns, TorusTurnTest, ::testing::ValuesIn(kUpAxisTurns),
+                         [](const ::testing::TestParamInfo<TurnRow>& info) { return turnName(info.param); });
 
 TEST(TorusUpAxisTest, XThenYDiffersFromBuiltWithYUntilARebuild)
 {
@@ -911,120 +909,106 @@ TEST(TorusEditTest, InterleavedEqualsSeparateArraysAfterEveryEdit)
 
 // ---------------------------------------------------------------- setter rules
 
-TEST(TorusSetterTest, EqualValuesReturnAtOnceAndKeepAFlip)
+// A setter that finds nothing to do must leave even an earlier flipNormals in place.
+struct IgnoredCase {
+    const char* what;
+    Torus start;
+    std::function<void(Torus&)> call;
+};
+
+class TorusIgnoredSetter : public ::testing::TestWithParam<IgnoredCase> {};
+
+TEST_P(TorusIgnoredSetter, LeavesTheMeshAsItWas)
 {
-    Torus torus;
+    Torus torus = GetParam().start;
     torus.flipNormals();
-    Torus flipped;
-    flipped.flipNormals();
-    torus.setSectorCount(90);
-    torus.setSideCount(18);
-    torus.setMajorRadius(1.0f);
-    torus.setMinorRadius(0.5f);
-    torus.setSmooth(true);
-    EXPECT_TRUE(sameMesh(torus, flipped));
-    EXPECT_FALSE(sameMesh(torus, Torus()));
+    const Torus before = torus;
+    GetParam().call(torus);
+    EXPECT_TRUE(sameMesh(torus, before));
+    EXPECT_FALSE(sameMesh(torus, GetParam().start));
 }
 
-TEST(TorusSetterTest, EqualValueAfterSetUpAxisKeepsTheTurnedArrays)
+Torus turnedXThenY()
 {
     Torus torus;
     torus.setUpAxis(1);
     torus.setUpAxis(2);  // (-y, z, -x), unlike a build with Y up
+    return torus;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, TorusIgnoredSetter,
+    ::testing::Values(IgnoredCase{"sameSectors", {}, [](Torus& t) { t.setSectorCount(90); }},
+                      IgnoredCase{"sameSides", {}, [](Torus& t) { t.setSideCount(18); }},
+                      IgnoredCase{"sameMajor", {}, [](Torus& t) { t.setMajorRadius(1.0f); }},
+                      IgnoredCase{"sameMinor", {}, [](Torus& t) { t.setMinorRadius(0.5f); }},
+                      IgnoredCase{"sameSmooth", {}, [](Torus& t) { t.setSmooth(true); }},
+                      IgnoredCase{"sameFlat", {1.0f, 0.5f, 12, 6, false, 1}, [](Torus& t) { t.setSmooth(false); }},
+                      IgnoredCase{"sameSectorsAfterTwoTurns", turnedXThenY(), [](Torus& t) { t.setSectorCount(90); }}),
+    [](const ::testing::TestParamInfo<IgnoredCase>& info) { return info.param.what; });
+
+// A setter with a new value rebuilds from scratch: the result is the torus
+// constructed with the stored value, and an earlier flipNormals is gone.
+struct RebuildCase {
+    const char* what;
+    Torus start;
+    std::function<void(Torus&)> call;
     Torus expected;
-    expected.setUpAxis(1);
-    expected.setUpAxis(2);
-    torus.setSectorCount(90);
+};
+
+class TorusRebuildingSetter : public ::testing::TestWithParam<RebuildCase> {};
+
+TEST_P(TorusRebuildingSetter, BuildsTheTorusOfTheStoredValue)
+{
+    Torus torus = GetParam().start;
+    torus.flipNormals();
+    GetParam().call(torus);
+    const Torus& expected = GetParam().expected;
     EXPECT_TRUE(sameMesh(torus, expected));
+    EXPECT_EQ(reportOf(torus), reportOf(expected));
 }
 
-TEST(TorusSetterTest, SectorCountBelowTheLimitStillRebuilds)
+Torus turnedToX(Torus torus)
 {
-    Torus torus(1.0f, 0.5f, 3, 18, true, 3);
-    torus.flipNormals();
-    torus.setSectorCount(2);
-    EXPECT_EQ(torus.getSectorCount(), 3);
-    EXPECT_TRUE(sameMesh(torus, Torus(1.0f, 0.5f, 3, 18, true, 3)));
-    torus.flipNormals();
-    torus.setSectorCount(-7);
-    EXPECT_EQ(torus.getSectorCount(), 3);
-    EXPECT_TRUE(sameMesh(torus, Torus(1.0f, 0.5f, 3, 18, true, 3)));
-}
-
-TEST(TorusSetterTest, SideCountBelowTheLimitStillRebuilds)
-{
-    Torus torus(1.0f, 0.5f, 9, 2, false, 3);
-    torus.flipNormals();
-    torus.setSideCount(1);
-    EXPECT_EQ(torus.getSideCount(), 2);
-    EXPECT_TRUE(sameMesh(torus, Torus(1.0f, 0.5f, 9, 2, false, 3)));
-}
-
-TEST(TorusSetterTest, DifferentCountsAreStoredAndRebuilt)
-{
-    Torus torus;
-    torus.flipNormals();
-    torus.setSectorCount(40);
-    EXPECT_EQ(torus.getSectorCount(), 40);
-    EXPECT_TRUE(sameMesh(torus, Torus(1.0f, 0.5f, 40, 18, true, 3)));
-    torus.setSideCount(11);
-    EXPECT_EQ(torus.getSideCount(), 11);
-    EXPECT_TRUE(sameMesh(torus, Torus(1.0f, 0.5f, 40, 11, true, 3)));
-    expectWellFormed(torus);
-}
-
-TEST(TorusSetterTest, NonPositiveOrNaNRadiusIsIgnoredButRebuilds)
-{
-    for (const float bad : {-1.0f, 0.0f, -0.0f, kNaN, -std::numeric_limits<float>::infinity()}) {
-        Torus torus;
-        torus.flipNormals();
-        torus.setMajorRadius(bad);
-        EXPECT_EQ(torus.getMajorRadius(), 1.0f) << bad;
-        EXPECT_TRUE(sameMesh(torus, Torus())) << "major " << bad;
-
-        torus.flipNormals();
-        torus.setMinorRadius(bad);
-        EXPECT_EQ(torus.getMinorRadius(), 0.5f) << bad;
-        EXPECT_TRUE(sameMesh(torus, Torus())) << "minor " << bad;
-    }
-}
-
-TEST(TorusSetterTest, PositiveRadiiAreStoredAndRebuilt)
-{
-    Torus torus;
-    torus.setMajorRadius(2.5f);
-    EXPECT_EQ(torus.getMajorRadius(), 2.5f);
-    EXPECT_TRUE(sameMesh(torus, Torus(2.5f, 0.5f)));
-    torus.setMinorRadius(0.125f);
-    EXPECT_EQ(torus.getMinorRadius(), 0.125f);
-    EXPECT_TRUE(sameMesh(torus, Torus(2.5f, 0.125f)));
-    expectGeometricTruths(torus);
-}
-
-TEST(TorusSetterTest, SetSmoothSwitchesTheBuild)
-{
-    Torus torus(1.0f, 0.5f, 12, 6, true, 1);
-    torus.setSmooth(false);
-    EXPECT_FALSE(torus.getSmooth());
-    EXPECT_TRUE(sameMesh(torus, Torus(1.0f, 0.5f, 12, 6, false, 1)));
-    torus.flipNormals();
-    torus.setSmooth(false);  // equal: keeps the flip
-    Torus flipped(1.0f, 0.5f, 12, 6, false, 1);
-    flipped.flipNormals();
-    EXPECT_TRUE(sameMesh(torus, flipped));
-    torus.setSmooth(true);
-    EXPECT_TRUE(sameMesh(torus, Torus(1.0f, 0.5f, 12, 6, true, 1)));
-}
-
-TEST(TorusSetterTest, RebuildReappliesTheUpAxisChosenBySetUpAxis)
-{
-    Torus torus(1.0f, 0.5f, 12, 6, true, 3);
     torus.setUpAxis(1);
-    torus.flipNormals();
-    torus.setSideCount(8);
-    EXPECT_EQ(torus.getUpAxis(), 1);
-    EXPECT_TRUE(sameMesh(torus, Torus(1.0f, 0.5f, 12, 8, true, 1)));
+    return torus;
 }
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, TorusRebuildingSetter,
+    ::testing::Values(
+        // compared before the limit: 2 differs from 3, so the torus rebuilds with 3 again
+        RebuildCase{"sectorsBelowLimit", {1.0f, 0.5f, 3, 18, true, 3}, [](Torus& t) { t.setSectorCount(2); },
+                    {1.0f, 0.5f, 3, 18, true, 3}},
+        RebuildCase{"sectorsNegative", {1.0f, 0.5f, 3, 18, true, 3}, [](Torus& t) { t.setSectorCount(-7); },
+                    {1.0f, 0.5f, 3, 18, true, 3}},
+        RebuildCase{"sidesBelowLimit", {1.0f, 0.5f, 9, 2, false, 3}, [](Torus& t) { t.setSideCount(1); },
+                    {1.0f, 0.5f, 9, 2, false, 3}},
+        RebuildCase{"sectors40", {}, [](Torus& t) { t.setSectorCount(40); }, {1.0f, 0.5f, 40, 18, true, 3}},
+        RebuildCase{"sides11", {1.0f, 0.5f, 40, 18, true, 3}, [](Torus& t) { t.setSideCount(11); },
+                    {1.0f, 0.5f, 40, 11, true, 3}},
+        RebuildCase{"major2_5", {}, [](Torus& t) { t.setMajorRadius(2.5f); }, {2.5f, 0.5f}},
+        RebuildCase{"minor0_125", {2.5f, 0.5f}, [](Torus& t) { t.setMinorRadius(0.125f); }, {2.5f, 0.125f}},
+        RebuildCase{"majorNegative", {}, [](Torus& t) { t.setMajorRadius(-1.0f); }, {}},
+        RebuildCase{"majorZero", {}, [](Torus& t) { t.setMajorRadius(0.0f); }, {}},
+        RebuildCase{"majorNegativeZero", {}, [](Torus& t) { t.setMajorRadius(-0.0f); }, {}},
+        RebuildCase{"majorNaN", {}, [](Torus& t) { t.setMajorRadius(kNaN); }, {}},
+        RebuildCase{"majorMinusInfinity", {}, [](Torus& t) { t.setMajorRadius(-kInf); }, {}},
+        RebuildCase{"minorNegative", {}, [](Torus& t) { t.setMinorRadius(-1.0f); }, {}},
+        RebuildCase{"minorZero", {}, [](Torus& t) { t.setMinorRadius(0.0f); }, {}},
+        RebuildCase{"minorNegativeZero", {}, [](Torus& t) { t.setMinorRadius(-0.0f); }, {}},
+        RebuildCase{"minorNaN", {}, [](Torus& t) { t.setMinorRadius(kNaN); }, {}},
+        RebuildCase{"minorMinusInfinity", {}, [](Torus& t) { t.setMinorRadius(-kInf); }, {}},
+        RebuildCase{"flat", {1.0f, 0.5f, 12, 6, true, 1}, [](Torus& t) { t.setSmooth(false); },
+                    {1.0f, 0.5f, 12, 6, false, 1}},
+        RebuildCase{"smooth", {1.0f, 0.5f, 12, 6, false, 1}, [](Torus& t) { t.setSmooth(true); },
+                    {1.0f, 0.5f, 12, 6, true, 1}},
+        // a rebuild keeps the axis chosen by setUpAxis and turns the fresh mesh to it
+        RebuildCase{"keepsUpAxis", turnedToX({1.0f, 0.5f, 12, 6, true, 3}), [](Torus& t) { t.setSideCount(8); },
+                    {1.0f, 0.5f, 12, 8, true, 1}}),
+    [](const ::testing::TestParamInfo<RebuildCase>& info) { return info.param.what; });
 
 TEST(TorusSetterTest, SetAlwaysRebuilds)
 {

@@ -1,6 +1,7 @@
 // The knot's parameters: limits, which setter calls rebuild and which change
 // nothing, the in-place turn to another up axis, and the console report.
 #include "TrefoilKnot.h"
+#include "UpAxisTurns.h"
 
 #include <gtest/gtest.h>
 
@@ -192,15 +193,16 @@ TEST(TrefoilKnotSetters, SmoothStaysSmoothThroughALaterRebuild)
     EXPECT_EQ(knot.getPathIndices().size(), 200u);
 }
 
+// the builds only ever turn from Z up: the two rows of the six that start at 3
 struct AxisCase {
     int axis;
-    // where (x, y, z) goes when Z up turns into this axis
-    std::function<std::array<float, 3>(float, float, float)> turn;
+    UpAxisTurn row;
+    std::array<float, 3> turn(float x, float y, float z) const { return turned(row, {x, y, z}); }
 };
 
-class UpAxisTurn : public testing::TestWithParam<AxisCase> {};
+class KnotUpAxisTurn : public testing::TestWithParam<AxisCase> {};
 
-TEST_P(UpAxisTurn, TurnsMeshAndPathTogetherWithoutRebuilding)
+TEST_P(KnotUpAxisTurn, TurnsMeshAndPathTogetherWithoutRebuilding)
 {
     const AxisCase c = GetParam();
     TrefoilKnot knot;
@@ -228,7 +230,7 @@ TEST_P(UpAxisTurn, TurnsMeshAndPathTogetherWithoutRebuilding)
     EXPECT_EQ(Snapshot(knot), zUp);
 }
 
-TEST_P(UpAxisTurn, ALaterRebuildKeepsTheOrientation)
+TEST_P(KnotUpAxisTurn, ALaterRebuildKeepsTheOrientation)
 {
     const AxisCase c = GetParam();
     TrefoilKnot knot;
@@ -245,9 +247,8 @@ TEST_P(UpAxisTurn, ALaterRebuildKeepsTheOrientation)
     EXPECT_NEAR(std::sqrt(distance), 0.2, 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Axes, UpAxisTurn,
-                         testing::Values(AxisCase{1, [](float x, float y, float z) { return std::array{z, y, -x}; }},
-                                         AxisCase{2, [](float x, float y, float z) { return std::array{x, z, -y}; }}));
+INSTANTIATE_TEST_SUITE_P(Axes, KnotUpAxisTurn,
+                         testing::Values(AxisCase{1, kUpAxisTurns[4]}, AxisCase{2, kUpAxisTurns[5]}));
 
 TEST(TrefoilKnotReport, ViewerKnot)
 {
