@@ -3,20 +3,58 @@
 // nanoseconds per output vertex: a build whose cost grows linearly keeps the
 // second figure flat across the sizes.
 //
-// Every iteration is a full rebuild the way a setter runs it, from released
-// storage: the arrays grow again from nothing each time.
+// Every iteration is a full rebuild the way a setter runs it (each array sized
+// once at its final size, storage of that exact size kept), or, in the knot-new
+// rows, a new knot constructed and destroyed per build, as knot-export and any
+// other caller of the library does. Beside the times: the bytes the finished
+// arrays hold and the peak of live heap bytes while a new shape is built.
 #include "PageFaults.h"
 #include "Torus.h"
 #include "TrefoilKnot.h"
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
+
+// Live heap bytes and their peak, counted by the replaced global allocation
+// functions below (usable sizes, so allocator rounding is included).
+namespace heap {
+std::size_t live = 0;
+std::size_t peak = 0;
+}  // namespace heap
+
+void* operator new(std::size_t size)
+{
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (p == nullptr)
+        throw std::bad_alloc();
+    heap::live += malloc_usable_size(p);
+    if (heap::live > heap::peak)
+        heap::peak = heap::live;
+    return p;
+}
+
+// the pair replaces the global one, so its storage does come from malloc
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept
+{
+    if (p != nullptr)
+        heap::live -= malloc_usable_size(p);
+    std::free(p);
+}
+
+#pragma GCC diagnostic pop
+
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -64,6 +102,43 @@ void countVertices(benchmark::State& state, const Shape& shape)
         benchmark::Counter(vertices * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+template <typename T>
+double bytesOf(const std::vector<T>& array)
+{
+    return static_cast<double>(array.capacity() * sizeof(T));
+}
+
+template <typename Shape>
+double meshBytes(const Shape& shape)
+{
+    return bytesOf(shape.getVertices()) + bytesOf(shape.getNormals()) + bytesOf(shape.getTexCoords()) +
+           bytesOf(shape.getIndices()) + bytesOf(shape.getLineIndices()) + bytesOf(shape.getInterleavedVertices());
+}
+
+double arrayBytes(const Torus& torus) { return meshBytes(torus); }
+double arrayBytes(const TrefoilKnot& knot)
+{
+    return meshBytes(knot) + bytesOf(knot.getPathPoints()) + bytesOf(knot.getPathIndices()) +
+           bytesOf(knot.getPathTangents()) + bytesOf(knot.getSectionPoints());
+}
+
+// Untimed: the finished arrays' bytes, the peak of live bytes over the
+// construction of a new shape, and the peak above the arrays during a rebuild
+// of that shape (its temporaries).
+template <typename Make, typename Rebuild>
+void countMemory(benchmark::State& state, Make make, Rebuild rebuild)
+{
+    const std::size_t before = heap::live;
+    heap::peak = before;
+    auto shape = make();
+    state.counters["array_bytes"] = arrayBytes(shape);
+    state.counters["build_peak_bytes"] = static_cast<double>(heap::peak - before);
+    const std::size_t built = heap::live;
+    heap::peak = built;
+    rebuild(shape);
+    state.counters["rebuild_extra_bytes"] = static_cast<double>(heap::peak - built);
+}
+
 void knotBuild(benchmark::State& state, bool smooth, int mode, Size size)
 {
     TrefoilKnot knot(1.0f, 0.5f, 0.2f, 3, size.sectors, size.sides, smooth, 3, mode);
@@ -77,6 +152,20 @@ void knotBuild(benchmark::State& state, bool smooth, int mode, Size size)
     };
     timedBuilds(state, build);
     countVertices(state, knot);
+    countMemory(
+        state, [=] { return TrefoilKnot(1.0f, 0.5f, 0.2f, 3, size.sectors, size.sides, smooth, 3, mode); },
+        [smooth](TrefoilKnot& k) { smooth ? k.buildSmooth() : k.buildFlat(); });
+}
+
+void knotNewBuild(benchmark::State& state, bool smooth, int mode, Size size)
+{
+    const auto build = [smooth, mode, size] {
+        const TrefoilKnot knot(1.0f, 0.5f, 0.2f, 3, size.sectors, size.sides, smooth, 3, mode);
+        benchmark::DoNotOptimize(knot.getInterleavedVertices().data());
+        benchmark::ClobberMemory();
+    };
+    timedBuilds(state, build);
+    countVertices(state, TrefoilKnot(1.0f, 0.5f, 0.2f, 3, size.sectors, size.sides, smooth, 3, mode));
 }
 
 void torusBuild(benchmark::State& state, bool smooth, Size size)
@@ -92,6 +181,9 @@ void torusBuild(benchmark::State& state, bool smooth, Size size)
     };
     timedBuilds(state, build);
     countVertices(state, torus);
+    countMemory(
+        state, [=] { return Torus(1.0f, 0.5f, size.sectors, size.sides, smooth, 3); },
+        [smooth](Torus& t) { smooth ? t.buildSmooth() : t.buildFlat(); });
 }
 
 // The arrays of a build and nothing else: the same element counts appended in
@@ -203,6 +295,10 @@ void registerAll()
             for (const Size& size : sizes)
                 configure(benchmark::RegisterBenchmark(("knot/" + build + "/" + modeName + "/" + sizeName(size)).c_str(),
                                                        knotBuild, smooth, mode, size));
+            for (const Size& size : sizes)
+                configure(benchmark::RegisterBenchmark(
+                    ("knot-new/" + build + "/" + modeName + "/" + sizeName(size)).c_str(), knotNewBuild, smooth, mode,
+                    size));
         }
     }
     for (const bool smooth : {true, false}) {
