@@ -328,3 +328,33 @@ INSTANTIATE_TEST_SUITE_P(Builds, Markers,
                          testing::Values(MarkerCase{false, 90, 18}, MarkerCase{true, 90, 18},
                                          MarkerCase{false, 25, 7}, MarkerCase{true, 25, 7},
                                          MarkerCase{false, 18, 2}, MarkerCase{true, 18, 2}));
+
+// Every array is sized once for its build: after a rebuild to a smaller knot none
+// holds more than the smaller knot needs, and after any build none holds spare room.
+TEST(TrefoilKnotStorage, EveryArrayHoldsExactlyWhatTheLastBuildNeeds)
+{
+    const auto expectTight = [](const TrefoilKnot& knot, const char* when) {
+        const auto tight = [](const auto& array) { return array.capacity() == array.size(); };
+        EXPECT_TRUE(tight(knot.getVertices())) << when;
+        EXPECT_TRUE(tight(knot.getNormals())) << when;
+        EXPECT_TRUE(tight(knot.getTexCoords())) << when;
+        EXPECT_TRUE(tight(knot.getIndices())) << when;
+        EXPECT_TRUE(tight(knot.getLineIndices())) << when;
+        EXPECT_TRUE(tight(knot.getInterleavedVertices())) << when;
+        EXPECT_TRUE(tight(knot.getPathPoints())) << when;
+        EXPECT_TRUE(tight(knot.getPathIndices())) << when;
+        EXPECT_TRUE(tight(knot.getPathTangents())) << when;
+        EXPECT_TRUE(tight(knot.getSectionPoints())) << when;
+    };
+    TrefoilKnot knot(1.0f, 0.5f, 0.2f, 3, 400, 40, true, 3, Project);
+    expectTight(knot, "built");
+    knot.setSectorCount(90);
+    knot.setSideCount(18);
+    expectTight(knot, "smaller");
+    EXPECT_EQ(knot.getVertices().size(), 91u * 19 * 3);
+    knot.setSmooth(false);
+    expectTight(knot, "flat");
+    knot.setLeafCount(4);
+    expectTight(knot, "same size");
+    EXPECT_EQ(knot.getVertices(), TrefoilKnot(1.0f, 0.5f, 0.2f, 4, 90, 18, false, 3, Project).getVertices());
+}
