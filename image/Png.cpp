@@ -1,6 +1,6 @@
 #include "Png.h"
 
-#include "AtomicFile.h"
+#include "OutputFile.h"
 
 #include <lodepng.h>
 
@@ -205,6 +205,36 @@ bool Png::save(const char* fileName, int width, int height, int channelCount, co
         message = "File name is not specified (NULL pointer).";
         return false;
     }
+    std::vector<unsigned char> stream;
+    if (!encode(stream, width, height, channelCount, data))
+        return false;
+    OutputFile file;
+    if (!file.open(fileName)) {
+        message = "Failed to write the PNG file (" + file.reason() + ").";
+        return false;
+    }
+    return write(file, stream);
+}
+
+bool Png::save(OutputFile& file, int width, int height, int channelCount, const unsigned char* data)
+{
+    message = noError;
+    if (data == nullptr) {
+        file.abort();
+        message = "File name is not specified (NULL pointer).";
+        return false;
+    }
+    std::vector<unsigned char> stream;
+    if (!encode(stream, width, height, channelCount, data)) {
+        file.abort();
+        return false;
+    }
+    return write(file, stream);
+}
+
+bool Png::encode(std::vector<unsigned char>& stream, int width, int height, int channelCount,
+                 const unsigned char* data)
+{
     if (width == 0 || height == 0) {
         message = "Zero width or height.";
         return false;
@@ -218,22 +248,21 @@ bool Png::save(const char* fileName, int width, int height, int channelCount, co
         message = "Negative width or height.";
         return false;
     }
-
-    std::vector<unsigned char> stream;
     lodepng::State encoder;
     encoder.encoder.zlibsettings.windowsize = 2048;
     if (lodepng::encode(stream, data, static_cast<unsigned>(width), static_cast<unsigned>(height), encoder) != 0) {
         message = "Failed to encode the PNG data.";
         return false;
     }
-    // a reader never sees a partial file, and a failed write leaves the old one
-    AtomicFile file;
-    if (!file.open(fileName) ||
-        !file.write({reinterpret_cast<const char*>(stream.data()), stream.size()}) || !file.commit()) {
-        message = "Failed to write the PNG file.";
-        return false;
-    }
     return true;
+}
+
+bool Png::write(OutputFile& file, const std::vector<unsigned char>& stream)
+{
+    if (file.write({reinterpret_cast<const char*>(stream.data()), stream.size()}) && file.commit())
+        return true;
+    message = "Failed to write the PNG file (" + file.reason() + ").";
+    return false;
 }
 
 void Png::printReport() const

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class OutputFile;
+
 class Png {
 public:
     Png() = default;
@@ -32,11 +34,13 @@ public:
     // (2 GiB), with 64 MiB to spare for chunk framing and metadata.
     static constexpr std::uint64_t maxFileBytes = (std::uint64_t{2} << 30) + (std::uint64_t{64} << 20);
     // Encodes width x height RGBA pixels to fileName; only the message changes.
-    // The file is replaced only by a complete stream: when it cannot be written
-    // the result is false ("Failed to write the PNG file.") and what was on disk
-    // stays; a replaced file keeps its permissions, a new one gets 0644 less the
-    // umask.
+    // Written through OutputFile: a file is replaced only by a complete stream,
+    // and when it cannot be written the result is false ("Failed to write the PNG
+    // file (" + the system's reason + ").") and what was on disk stays.
     bool save(const char* fileName, int width, int height, int channelCount, const unsigned char* data);
+    // The same into a file the caller opened (and so checked before making the
+    // pixels); committed on success, aborted on failure.
+    bool save(OutputFile& file, int width, int height, int channelCount, const unsigned char* data);
 
     void printReport() const;
     void printReport(std::ostream& out) const;
@@ -51,6 +55,11 @@ public:
     const std::vector<unsigned char>& getPixelBuffer() const { return pixels; }
 
 private:
+    // The checks after the pointers', then the stream; false with the message set.
+    bool encode(std::vector<unsigned char>& stream, int width, int height, int channelCount,
+                const unsigned char* data);
+    bool write(OutputFile& file, const std::vector<unsigned char>& stream);
+
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::int32_t bitCount = 0;

@@ -5,6 +5,8 @@
 // image), the hue runs once round the colour wheel from left to right and the
 // cells alternate light and dark, so on the tube one can tell which way the
 // texture runs and where it repeats.
+#include "FatalSignals.h"
+#include "OutputFile.h"
 #include "Png.h"
 
 #include <algorithm>
@@ -145,14 +147,23 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    removeTemporaryFilesOnFatalSignals();
+    // a path that cannot be written fails before the drawing
+    OutputFile file;
+    if (!file.open(argv[1])) {
+        std::fprintf(stderr, "make-grid-texture: %s\n", file.error().c_str());
+        return 1;
+    }
+
     Canvas canvas;
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column)
             drawCell(canvas, column, row);
 
     Png png;
-    if (!png.save(argv[1], imageWidth, imageHeight, 4, canvas.data())) {
-        std::fprintf(stderr, "make-grid-texture: cannot write %s: %s\n", argv[1], png.getMessage().c_str());
+    if (!png.save(file, imageWidth, imageHeight, 4, canvas.data())) {
+        const std::string error = file.error().empty() ? png.getMessage() : file.error();
+        std::fprintf(stderr, "make-grid-texture: %s\n", error.c_str());
         return 1;
     }
     return 0;

@@ -1,8 +1,6 @@
 // knot-export's parts without the program: strict numbers, the command line,
 // the warnings for values the shapes adjust, the encoders read back against
-// the shapes' own arrays, and the all-or-nothing file output.
-#include "AtomicFile.h"
-#include "Output.h"
+// the shapes' own arrays. The file output is OutputFile's (tests/unit/OutputFileTest.cpp).
 #include "Export.h"
 #include "MeshWriters.h"
 #include "Options.h"
@@ -36,28 +34,6 @@ namespace fs = std::filesystem;
 using namespace knotexport;
 
 namespace {
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    ASSERT_TRUE(out.good()) << path;
-}
-
-std::vector<std::string> listDirectory(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
 
@@ -608,151 +584,6 @@ TEST(StlHeader, LongCommentIsCutAndStaysTerminated)
     EXPECT_EQ(stl.substr(0, 79), std::string(79, 'k'));
     EXPECT_EQ(stl[79], '\0');
     EXPECT_EQ(readLittle32(stl, 80), 0u);
-}
-
-// ---------------------------------------------------------------------------
-// File output: the target changes only by a complete rename, never by halves.
-
-class OutputFiles : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "knot-export-test.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-
-    fs::path dir;
-};
-
-TEST_F(OutputFiles, NewFilesTakeTheUmaskAndReplacedOnesKeepTheirMode)
-{
-    const std::pair<mode_t, fs::perms> cases[] = {
-        {022, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read},
-        {027, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read},
-        {0, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write |
-                fs::perms::others_read | fs::perms::others_write},
-    };
-    for (const auto& [mask, expected] : cases) {
-        const std::string target = path("new-" + std::to_string(mask));
-        const mode_t previous = umask(mask);
-        std::string error;
-        const bool ok = writeOutput(target, "mesh", error);
-        umask(previous);
-        ASSERT_TRUE(ok) << error;
-        EXPECT_EQ(fs::status(target).permissions(), expected) << "umask " << mask;
-    }
-
-    const std::string kept = path("private");
-    writeFile(kept, "old");
-    fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write);
-    std::string error;
-    ASSERT_TRUE(writeOutput(kept, "new", error)) << error;
-    EXPECT_EQ(readFile(kept), "new");
-    EXPECT_EQ(fs::status(kept).permissions(), fs::perms::owner_read | fs::perms::owner_write);
-}
-
-TEST_F(OutputFiles, FailuresNameTheFileAndTouchNothing)
-{
-    writeFile(path("keep"), "old");
-    fs::create_directory(path("sub"));
-    writeFile(path("sub/inside"), "x");
-    const std::pair<std::string, std::string> cases[] = {
-        {path("missing/out.obj"), "No such file or directory"},
-        {path("sub"), "Is a directory"},
-        {path("keep/below"), "Not a directory"},
-    };
-    for (const auto& [target, reason] : cases) {
-        std::string error;
-        EXPECT_FALSE(writeOutput(target, "mesh", error));
-        EXPECT_EQ(error, "cannot write '" + target + "': " + reason);
-    }
-    EXPECT_EQ(listDirectory(dir), (std::vector<std::string>{"keep", "sub"}));
-    EXPECT_EQ(listDirectory(path("sub")), std::vector<std::string>{"inside"});
-    EXPECT_EQ(readFile(path("keep")), "old");
-}
-
-TEST_F(OutputFiles, UncommittedFileLeavesTheOldOneAndNoTemporary)
-{
-    writeFile(path("target"), "old contents");
-    {
-        AtomicFile file;
-        ASSERT_TRUE(file.open(path("target"))) << file.error();
-        ASSERT_TRUE(file.write("half of the new"));
-        EXPECT_TRUE(fs::exists(file.temporaryPath()));
-        EXPECT_EQ(fs::path(file.temporaryPath()).parent_path(), dir) << "beside the target, for the rename";
-        EXPECT_EQ(readFile(path("target")), "old contents") << "nothing shows before the commit";
-    }
-    EXPECT_EQ(listDirectory(dir), std::vector<std::string>{"target"});
-    EXPECT_EQ(readFile(path("target")), "old contents");
-
-    AtomicFile file;
-    ASSERT_TRUE(file.open(path("target")));
-    ASSERT_TRUE(file.write("new "));
-    ASSERT_TRUE(file.write("contents"));
-    ASSERT_TRUE(file.commit()) << file.error();
-    EXPECT_EQ(readFile(path("target")), "new contents");
-    EXPECT_EQ(listDirectory(dir), std::vector<std::string>{"target"});
-}
-
-TEST_F(OutputFiles, SymbolicLinkKeepsPointingAtTheNewContents)
-{
-    fs::create_directory(path("real"));
-    writeFile(path("real/mesh.obj"), "old");
-    fs::create_symlink("real/mesh.obj", path("link.obj"));
-    std::string error;
-    ASSERT_TRUE(writeOutput(path("link.obj"), "new", error)) << error;
-    EXPECT_TRUE(fs::is_symlink(path("link.obj")));
-    EXPECT_EQ(readFile(path("real/mesh.obj")), "new");
-    EXPECT_EQ(listDirectory(path("real")), std::vector<std::string>{"mesh.obj"});
-}
-
-TEST_F(OutputFiles, DevicesAreWrittenInPlace)
-{
-    std::string error;
-    EXPECT_TRUE(writeOutput("/dev/null", "mesh", error)) << error;
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
-    EXPECT_FALSE(writeOutput("/dev/full", "mesh", error));
-    EXPECT_EQ(error, "cannot write '/dev/full': No space left on device");
-}
-
-// A signal that ends the program while the temporary file is open takes the file with it.
-TEST_F(OutputFiles, TerminationSignalRemovesTheTemporaryFile)
-{
-    writeFile(path("target"), "old");
-    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
-        EXPECT_EXIT(
-            {
-                AtomicFile file;
-                if (file.open(path("target"), true) && file.write("partial"))
-                    raise(signalNumber);
-                std::_Exit(0);
-            },
-            ::testing::KilledBySignal(signalNumber), "");
-        EXPECT_EQ(listDirectory(dir), std::vector<std::string>{"target"}) << "signal " << signalNumber;
-        EXPECT_EQ(readFile(path("target")), "old");
-    }
-}
-
-TEST_F(OutputFiles, HandlersAreGoneAfterTheCommit)
-{
-    struct sigaction before {};
-    sigaction(SIGTERM, nullptr, &before);
-    AtomicFile file;
-    ASSERT_TRUE(file.open(path("target"), true));
-    struct sigaction during {};
-    sigaction(SIGTERM, nullptr, &during);
-    EXPECT_NE(during.sa_handler, before.sa_handler);
-    ASSERT_TRUE(file.commit());
-    struct sigaction after {};
-    sigaction(SIGTERM, nullptr, &after);
-    EXPECT_EQ(after.sa_handler, before.sa_handler);
 }
 
 // ---------------------------------------------------------------------------

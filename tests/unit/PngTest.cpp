@@ -33,7 +33,7 @@ using Rgba = std::array<unsigned, 4>;
 
 const char* const noError = "No error.";
 const char* const openFailed = "Failed to open the PNG file to read.";
-const char* const writeFailed = "Failed to write the PNG file.";
+std::string writeFailed(const std::string& reason) { return "Failed to write the PNG file (" + reason + ")."; }
 const char* const tooManyPixels = "The PNG image has more than 268435456 pixels.";
 const char* const fileTooLarge = "The PNG file is larger than 2214592512 bytes.";
 
@@ -641,7 +641,7 @@ TEST_F(PngFiles, SaveIntoMissingDirectoryFails)
     const Bytes pixels = patternRgba(4, 4);
     Png png;
     EXPECT_FALSE(png.save(path("no/such/dir/out.png").c_str(), 4, 4, 4, pixels.data()));
-    EXPECT_EQ(png.getMessage(), writeFailed);
+    EXPECT_EQ(png.getMessage(), writeFailed("No such file or directory"));
     EXPECT_TRUE(fs::is_empty(dir));
 }
 
@@ -651,7 +651,7 @@ TEST_F(PngFiles, SaveBelowARegularFileFails)
     const Bytes pixels = patternRgba(4, 4);
     Png png;
     EXPECT_FALSE(png.save(path("plain/out.png").c_str(), 4, 4, 4, pixels.data()));
-    EXPECT_EQ(png.getMessage(), writeFailed);
+    EXPECT_EQ(png.getMessage(), writeFailed("Not a directory"));
     EXPECT_EQ(readBytes(path("plain")), (Bytes{1, 2, 3}));
     EXPECT_EQ(listDirectory(dir), std::vector<std::string>{"plain"});
 }
@@ -663,7 +663,7 @@ TEST_F(PngFiles, SaveOverADirectoryFailsAndLeavesItAlone)
     const Bytes pixels = patternRgba(4, 4);
     Png png;
     EXPECT_FALSE(png.save(path("target.png").c_str(), 4, 4, 4, pixels.data()));
-    EXPECT_EQ(png.getMessage(), writeFailed);
+    EXPECT_EQ(png.getMessage(), writeFailed("Is a directory"));
     EXPECT_TRUE(fs::is_directory(path("target.png")));
     EXPECT_EQ(listDirectory(path("target.png")), std::vector<std::string>{"inside"});
     EXPECT_EQ(listDirectory(dir), std::vector<std::string>{"target.png"});
@@ -692,7 +692,7 @@ TEST_F(PngFiles, ShortWriteLeavesTheOldFileByteForByte)
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_FALSE(saved_ok);
-    EXPECT_EQ(png.getMessage(), writeFailed);
+    EXPECT_EQ(png.getMessage(), writeFailed("File too large"));
     EXPECT_EQ(readBytes(target), original);
     EXPECT_EQ(listDirectory(dir), std::vector<std::string>{"keep.png"});
 }

@@ -6,6 +6,8 @@
 #include "Options.h"
 #include "Output.h"
 
+#include "FatalSignals.h"
+
 #include <cstdio>
 #include <new>
 #include <string>
@@ -33,6 +35,7 @@ int printText(const std::string& text)
 int main(int argc, char** argv)
 {
     using namespace knotexport;
+    removeTemporaryFilesOnFatalSignals();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const ParseResult parsed = parseArguments(args);
     switch (parsed.action) {

@@ -4,8 +4,10 @@
 #include "OffscreenTarget.h"
 #include "Options.h"
 
+#include "FatalSignals.h"
 #include "FrameLoop.h"
 #include "Input.h"
+#include "OutputFile.h"
 #include "Png.h"
 #include "Scene.h"
 #include "Texture.h"
@@ -63,6 +65,11 @@ void applyOptions(const RenderOptions& options)
 
 int render(const RenderOptions& options)
 {
+    // a path that cannot be written fails at once, not after the picture is drawn
+    OutputFile output;
+    if (!output.open(options.outputFile, true))
+        return fail(output.error(), renderFailure);
+
     HiddenWindow window;
     std::string error;
     if (!window.open(error))
@@ -98,8 +105,8 @@ int render(const RenderOptions& options)
         return fail("drawing the scene failed (" + glError + ")", renderFailure);
 
     Png image;
-    if (!image.save(options.outputFile.c_str(), options.width, options.height, 4, pixels.data()))
-        return fail("cannot write '" + options.outputFile + "': " + image.getMessage(), renderFailure);
+    if (!image.save(output, options.width, options.height, 4, pixels.data()))
+        return fail(output.error().empty() ? image.getMessage() : output.error(), renderFailure);
     return 0;
 }
 
@@ -107,6 +114,7 @@ int render(const RenderOptions& options)
 
 int main(int argc, char** argv)
 {
+    removeTemporaryFilesOnFatalSignals();
     const CommandLine command = parseCommandLine(argc, argv);
     switch (command.action) {
     case CommandLine::Action::Help:
