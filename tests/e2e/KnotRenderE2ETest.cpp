@@ -246,8 +246,8 @@ TEST_F(KnotRenderE2E, RefusesBadRunsWithOneErrorLineAndWritesNothing)
         {"texture not a PNG", {"--texture-file", notPng, "-o", "OUT"}, 1,
          "cannot load the texture '" + notPng + "': Failed to decode PNG file [code:"},
         {"output directory missing", {"-o", "no/such/dir/out.png"}, 1,
-         "cannot write 'no/such/dir/out.png': Failed to write the PNG file."},
-        {"output is a directory", {"-o", "a-directory"}, 1, "cannot write 'a-directory': Failed to write the PNG file."},
+         "cannot write 'no/such/dir/out.png': No such file or directory"},
+        {"output is a directory", {"-o", "a-directory"}, 1, "cannot write 'a-directory': Is a directory"},
         {"no DISPLAY", {"-o", "OUT"}, 1, "no X display: DISPLAY is not set", {DisplaySetting::Unset, ""}},
         {"unreachable display", {"-o", "OUT"}, 1, "cannot open the X display ':4711'", {DisplaySetting::Set, ":4711"}},
     };
