@@ -2,10 +2,12 @@
 # bench/startup.sh BUILD_DIR [RUNS]
 #
 # Start-up of knot-viewer to its first resize report and to its first frame on
-# the screen, beside bare-window (the same window from a freeglut program that
-# only clears it once), and the peak resident memory (VmHWM) of each once that
-# frame is there. The two programs take turns, RUNS times each after one
-# warm-up start of both that fills the page cache; the figures are medians.
+# the screen, beside bare-scene (the same window, texture upload and first
+# frame written straight against the libraries: the reference) and
+# bare-window (the same window only cleared once: what freeglut and X cost
+# alone), and the peak resident memory (VmHWM) of each once that frame is
+# there. The three take turns, RUNS times each after one warm-up start of each
+# that fills the page cache; the figures are medians.
 # Then the viewer's own start-up sequence, step by step (startup-stages), as
 # many times. Needs an X display; without one it runs itself under Xvfb.
 # Prints JSON.
@@ -19,8 +21,9 @@ build=$(cd "${1:?usage: bench/startup.sh BUILD_DIR [RUNS]}" && pwd)
 runs=${2:-15}
 probe=$build/startup-probe
 bare=$build/bare-window
+scene=$build/bare-scene
 stages=$build/startup-stages
-for program in "$probe" "$build/knot-viewer" "$bare" "$stages"; do
+for program in "$probe" "$build/knot-viewer" "$bare" "$scene" "$stages"; do
   [ -x "$program" ] || { echo "startup.sh: $program is missing (build the project first)" >&2; exit 1; }
 done
 
@@ -30,11 +33,15 @@ trap 'rm -rf "$samples"' EXIT
 # the viewer runs where its texture is, as scripts/run starts it
 run_viewer() { "$probe" knot "$build" "$build/knot-viewer"; }
 run_bare() { "$probe" clear "$build" "$bare"; }
+# it draws the viewer's pixels, so the probe waits for the same tube
+run_scene() { "$probe" knot "$build" "$scene"; }
 
 run_viewer >/dev/null
+run_scene >/dev/null
 run_bare >/dev/null
 for ((i = 0; i < runs; i++)); do
   run_viewer >>"$samples/viewer"
+  run_scene >>"$samples/scene"
   run_bare >>"$samples/bare"
 done
 for ((i = 0; i < runs; i++)); do
@@ -61,5 +68,5 @@ stage_figures() {
   printf '{%s}' "$out"
 }
 
-printf '{"runs": %d,\n "viewer": %s,\n "bare": %s,\n "stages": %s}\n' "$runs" \
-  "$(figures "$samples/viewer")" "$(figures "$samples/bare")" "$(stage_figures)"
+printf '{"runs": %d,\n "viewer": %s,\n "scene": %s,\n "bare": %s,\n "stages": %s}\n' "$runs" \
+  "$(figures "$samples/viewer")" "$(figures "$samples/scene")" "$(figures "$samples/bare")" "$(stage_figures)"
