@@ -5,6 +5,7 @@
 // Beside them, the frame's passes alone (knot, torus, overlay) after the same
 // clear, material and camera, to show which of them a frame's time goes to.
 #include "FrameLoop.h"
+#include "DiscardOutput.h"
 #include "HiddenGl.h"
 #include "Input.h"
 #include "KnotPass.h"
@@ -19,7 +20,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -120,8 +120,8 @@ int main(int argc, char** argv)
     initGl();
     setPerspective();
     {
-        std::ofstream discard("/dev/null");
-        std::streambuf* console = std::cout.rdbuf(discard.rdbuf());
+        DiscardOutput discard;
+        std::streambuf* console = std::cout.rdbuf(&discard);
         viewerState.textureId = loadTexture(texturePath, true);
         std::cout.rdbuf(console);
     }

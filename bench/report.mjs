@@ -3,7 +3,9 @@
 // Reads what scripts/bench left in RESULTS_DIR (Google Benchmark JSON files,
 // the three.js peer's JSON and bench/startup.sh's JSON) and prints one
 // markdown table: the medians, the ratios that the targets are about, all
-// taken from this one run, and PASS or MISS for every target.
+// taken from this one run, and PASS or MISS for every target. A stage that
+// failed twice (failed.tsv: its name and its last line) is not read; its rows
+// say so and count as FAIL.
 import { readFileSync, existsSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 
@@ -21,12 +23,17 @@ const toMs = { ns: 1e-6, us: 1e-3, ms: 1, s: 1e3 };
 // aggregate rows of Google Benchmark files, keyed by the name as registered
 const rows = new Map();
 let context = {};
-const files = readdirSync(dir);
+// stage name -> the last line it printed, for the stages that failed twice
+const failed = new Map(existsSync(join(dir, 'failed.tsv'))
+  ? readFileSync(join(dir, 'failed.tsv'), 'utf8').split('\n').filter(Boolean).map((l) => l.split('\t'))
+  : []);
+const stageOf = (file) => file.replace(/\.json$/, '');
+const files = readdirSync(dir).filter((f) => !failed.has(stageOf(f)));
 const smoothFiles = files.filter((f) => /^knot-smooth.*\.json$/.test(f));
 // the same builds run with a heap that keeps released storage, apart
 const keptHeap = new Map();
 const load = (file, into) => {
-  if (!existsSync(join(dir, file)))
+  if (!existsSync(join(dir, file)) || failed.has(stageOf(file)))
     return;
   const data = readJson(file);
   context = { ...data.context, ...context };
@@ -39,13 +46,13 @@ const load = (file, into) => {
     into.set(base, entry);
   }
 };
-for (const file of [...smoothFiles, 'meshes.json', 'png.json', 'texture.json', 'frame.json'])
+for (const file of [...smoothFiles, 'meshes.json', 'png.json', 'texture.json', 'frame.json', 'export.json'])
   load(file, rows);
 load('meshes-keepheap.json', keptHeap);
 // the peer's results, one file a size (or one for all)
 const peerFiles = files.filter((f) => /^peers.*\.json$/.test(f)).map(readJson);
 const peers = peerFiles.length ? { ...peerFiles[0], results: peerFiles.flatMap((p) => p.results) } : null;
-const startup = existsSync(join(dir, 'startup.json')) ? readJson('startup.json') : null;
+const startup = existsSync(join(dir, 'startup.json')) && !failed.has('startup') ? readJson('startup.json') : null;
 
 const median = (name) => rows.get(name)?.median;
 const ms = (name) => median(name)?.ms;
@@ -57,6 +64,17 @@ const table = [];
 const verdicts = [];
 const row = (measure, figure, beside = '', ratio = '', target = '', result = '') =>
   table.push([measure, figure, beside, ratio, target, result]);
+const notMeasured = (stage) => `not measured: stage ${stage} failed twice (${failed.get(stage) || 'no message'})`;
+// the rows of a stage that failed: they say so, and each counts as a failed target
+const failedRows = (stage, ...measures) => {
+  if (!failed.has(stage))
+    return false;
+  for (const measure of measures) {
+    row(measure, notMeasured(stage), '', '', '', 'FAIL');
+    verdicts.push(false);
+  }
+  return true;
+};
 const judge = (ok) => {
   if (ok === undefined)
     return 'n/a';
@@ -73,7 +91,11 @@ for (const build of ['smooth', 'flat']) {
   for (const mode of ['Project', 'Transform']) {
     for (const size of sizes) {
       const name = `knot/${build}/${mode}/${size}`;
+      if (build === 'smooth' && failedRows(`knot-smooth-${size}`, `knot ${build} ${mode} ${size}`))
+        continue;
       if (!median(name))
+        continue;
+      if (build === 'smooth' && failedRows(`peers-${size}`, `knot ${build} ${mode} ${size} beside three.js`))
         continue;
       if (build === 'smooth' && peers) {
         const peer = peers.results.find((p) => p.name === `three/TubeGeometry/${size}`);
@@ -103,6 +125,8 @@ for (const build of ['smooth', 'flat']) {
     }
   }
 }
+failedRows('meshes', 'knot flat builds, torus builds, growth floors');
+failedRows('meshes-keepheap', 'knot builds with a heap keeping released storage');
 const viewerKnot = ms('knot/flat/Project/90x18');
 row('viewer\'s knot rebuild (flat Project 90x18)', fmtMs(viewerKnot), '', '', '< 1.1 ms',
     judge(viewerKnot === undefined ? undefined : viewerKnot < 1.1));
@@ -117,6 +141,7 @@ for (const build of ['smooth', 'flat'])
       row(`growth floor ${build} ${size} (the arrays' push_back alone)`, mesh(`floor/${build}/${size}`));
 
 // Png
+failedRows('png', 'Png::read grid4096x512.png');
 const read = median('png/read');
 const bare = median('png/lodepng_decode_memory');
 if (read && bare) {
@@ -137,6 +162,7 @@ if (median('png/save'))
   row('Png::save 4096x512 RGBA', fmtMs(ms('png/save')));
 
 // texture
+failedRows('texture', 'loadTexture (hidden GL window)');
 const whole = ms('texture/loadTexture');
 const parts = ['texture/part/png_read', 'texture/part/glTexImage2D', 'texture/part/gluBuild2DMipmaps'].map(ms);
 if (whole !== undefined && parts.every((p) => p !== undefined)) {
@@ -147,6 +173,7 @@ if (whole !== undefined && parts.every((p) => p !== undefined)) {
 }
 
 // frames
+failedRows('frame', 'frame, default scene 800x800', 'frame, drawMode 1 800x800');
 for (const [name, label] of [['frame/default', 'frame, default scene'], ['frame/drawMode1', 'frame, drawMode 1']]) {
   const entry = rows.get(name);
   if (!entry)
@@ -156,23 +183,52 @@ for (const [name, label] of [['frame/default', 'frame, default scene'], ['frame/
       '', 'p99 < 16 ms', judge(entry.p99 ? entry.p99.ms < 16 : undefined));
 }
 
+// export of the 9000 x 180 knot, each format beside its limit, in the order they ran
+failedRows('export', 'export of the 9000x180 knot');
+const arrayBytes = median('export/arrays')?.array_bytes;
+const buildOnly = ms('export/build_only');
+for (const [name, entry] of rows) {
+  const format = /^export\/([^/]+)$/.exec(name)?.[1];
+  const limit = median(`${name}/limit`);
+  if (!format || !limit || format === 'arrays' || format === 'build_only')
+    continue;
+  const own = entry.median;
+  const text = own.text_format === 1;
+  const ratio = own.ms / limit.ms;
+  row(`export ${format} 9000x180 (${(own.file_bytes / 1e6).toFixed(0)} MB, to a file)`, fmtMs(own.ms),
+      `limit: ${text ? 'the same numbers through std::to_chars, written' : 'the same number of bytes written'} ` +
+      `(${(limit.file_bytes / 1e6).toFixed(0)} MB) ${fmtMs(limit.ms)}; the build alone ${fmtMs(buildOnly)}`,
+      fmt(ratio, 3), '≤ 1.3 of its limit', judge(ratio <= 1.3));
+  if (arrayBytes) {
+    const peak = own.peak_kb * 1024;
+    row(`export ${format} peak resident memory`, mib(own.peak_kb), `the knot's arrays ${mib(arrayBytes / 1024)}; ` +
+        `limit's peak ${mib(limit.peak_kb)}, the build alone ${mib(median('export/build_only')?.peak_kb)}`,
+        fmt(peak / arrayBytes), '≤ 1.3 of the arrays', judge(peak / arrayBytes <= 1.3));
+  }
+}
+
 // start-up and memory
+failedRows('startup', 'start-up to first frame', 'viewer start-up stages', 'peak resident memory at first frame (VmHWM)');
 if (startup) {
   const v = startup.viewer;
   const b = startup.bare;
-  row('start-up to first resize report', fmtMs(v.resize_ms), `bare freeglut ${fmtMs(b.resize_ms)}`);
-  const builds = (ms('knot/flat/Project/90x18') ?? 0) + (ms('torus/smooth/90x18') ?? 0);
-  const baseline = b.frame_ms + (whole ?? NaN) + builds;
-  row('start-up to first frame', fmtMs(v.frame_ms),
-      `bare ${fmtMs(b.frame_ms)} + loadTexture ${fmtMs(whole)} + builds ${fmtMs(builds)} = ${fmtMs(baseline)}`,
-      fmt(v.frame_ms / baseline, 3), '≤ 1.25', judge(v.frame_ms / baseline <= 1.25));
+  const scene = startup.scene;
+  row('start-up to first resize report', fmtMs(v.resize_ms),
+      `bare-scene ${fmtMs(scene?.resize_ms)}, bare freeglut window ${fmtMs(b.resize_ms)}`);
+  if (scene)
+    row('start-up to first frame', fmtMs(v.frame_ms),
+        `bare-scene (same window, texture upload and first frame straight on the libraries) ${fmtMs(scene.frame_ms)}; ` +
+        `bare freeglut window alone ${fmtMs(b.frame_ms)}`,
+        fmt(v.frame_ms / scene.frame_ms, 3), '≤ 1.10 of bare-scene', judge(v.frame_ms / scene.frame_ms <= 1.10));
   if (startup.stages) {
     const s = startup.stages;
     row('viewer start-up stages', `window ${fmtMs(s.glut_ms)}, texture ${fmtMs(s.texture_ms)}, first drawScene ${fmtMs(s.first_draw_ms)}, swap ${fmtMs(s.swap_ms)}`,
         `frame alone, warm: ${fmtMs(ms('frame/default'))}`);
   }
-  row('peak resident memory at first frame (VmHWM)', mib(v.vmhwm_kb), `bare freeglut ${mib(b.vmhwm_kb)}`,
-      fmt(v.vmhwm_kb / b.vmhwm_kb), 'reported beside', 'reported');
+  const hwmBeside = scene ? scene.vmhwm_kb : b.vmhwm_kb;
+  row('peak resident memory at first frame (VmHWM)', mib(v.vmhwm_kb),
+      `${scene ? `bare-scene ${mib(scene.vmhwm_kb)}, ` : ''}bare freeglut window ${mib(b.vmhwm_kb)}`,
+      fmt(v.vmhwm_kb / hwmBeside), 'reported beside', 'reported');
   if (startup.stages?.rss_after_texture_kb) {
     const s = startup.stages;
     // GL's own copy: level 0 and its mipmaps, 4 bytes a texel, a third more for the chain
@@ -181,7 +237,8 @@ if (startup) {
         `GL's texture with mipmaps ${mib(glCopyKb)}; peak during the load +${mib(s.hwm_after_texture_kb - s.rss_before_texture_kb)}, ` +
         `first frame's peak ${mib(s.hwm_first_frame_kb)}`);
   }
-  row('resident memory at first frame (VmRSS)', mib(v.vmrss_kb), `bare freeglut ${mib(b.vmrss_kb)}`);
+  row('resident memory at first frame (VmRSS)', mib(v.vmrss_kb),
+      `${scene ? `bare-scene ${mib(scene.vmrss_kb)}, ` : ''}bare freeglut window ${mib(b.vmrss_kb)}`);
 }
 
 const header = ['Measure', 'Median', 'Beside (same run)', 'Ratio', 'Target', 'Result'];
@@ -195,3 +252,5 @@ const cpu = context.host_name ? `${context.num_cpus} CPUs at ${context.mhz_per_c
 console.log(`Machine: ${cpu}${context.gl_renderer ? `; ${context.gl_renderer}; GL ${context.gl_version}` : ''}` +
             `${peers ? `; node ${peers.node}, three.js r${peers.three}` : ''}`);
 console.log(`Targets: ${verdicts.filter(Boolean).length} of ${verdicts.length} checks PASS`);
+if (failed.size)
+  console.log(`Stages that failed twice: ${[...failed.keys()].join(', ')}`);
