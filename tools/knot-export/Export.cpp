@@ -24,10 +24,13 @@ T valueOr(const std::optional<Given<T>>& given, T fallback)
     return given ? given->value : fallback;
 }
 
-// the shapes' own lower limits, which set the smallest mesh a count can give
-constexpr int knotMinSectors = 18;
-constexpr int torusMinSectors = 3;
-constexpr int minSides = 2;
+// The shapes raise small counts to their own minimums, which set the smallest mesh a count
+// can give; the counts must be foreseen before the shape is built, to refuse what cannot fit.
+constexpr int knotMinSectors = TrefoilKnot::kMinSectorCount;
+constexpr int torusMinSectors = Torus::kMinSectorCount;
+constexpr int knotMinSides = TrefoilKnot::kMinSideCount;
+constexpr int torusMinSides = Torus::kMinSideCount;
+// the shapes' constructor defaults, which they do not name
 constexpr int defaultSectors = 90;
 constexpr int defaultSides = 18;
 
@@ -48,7 +51,8 @@ Counts countsFor(const Options& options)
     const bool knot = options.shape == ShapeKind::Knot;
     const auto sectors = static_cast<std::uint64_t>(
         std::max(valueOr(options.sectorCount, defaultSectors), knot ? knotMinSectors : torusMinSectors));
-    const auto sides = static_cast<std::uint64_t>(std::max(valueOr(options.sideCount, defaultSides), minSides));
+    const auto sides = static_cast<std::uint64_t>(
+        std::max(valueOr(options.sideCount, defaultSides), knot ? knotMinSides : torusMinSides));
     const bool smooth = options.smooth.value_or(!knot);
     const std::uint64_t vertices = smooth ? (sectors + 1) * (sides + 1) : 4 * sectors * sides;
     return {sectors, sides, vertices, 2 * sectors * sides};
@@ -307,8 +311,9 @@ Exported exportMesh(const Options& options)
     if (options.shape == ShapeKind::Knot) {
         const TrefoilKnot knot(valueOr(options.majorRadius, 1.0f), valueOr(options.minorRadius, 0.5f),
                                valueOr(options.tubeRadius, 0.2f), valueOr(options.leafCount, 3),
-                               valueOr(options.sectorCount, 90), valueOr(options.sideCount, 18),
-                               options.smooth.value_or(false), upAxis, options.tubeMode.value_or(0));
+                               valueOr(options.sectorCount, defaultSectors),
+                               valueOr(options.sideCount, defaultSides), options.smooth.value_or(false), upAxis,
+                               options.tubeMode.value_or(0));
         readCommon(knot, used);
         used.tubeRadius = knot.getTubeRadius();
         used.leafCount = knot.getLeafCount();
@@ -320,7 +325,7 @@ Exported exportMesh(const Options& options)
         result.bytes = encode(knot, format, "knot-export " + describe(used));
     } else {
         const Torus torus(valueOr(options.majorRadius, 1.0f), valueOr(options.minorRadius, 0.5f),
-                          valueOr(options.sectorCount, 90), valueOr(options.sideCount, 18),
+                          valueOr(options.sectorCount, defaultSectors), valueOr(options.sideCount, defaultSides),
                           options.smooth.value_or(true), upAxis);
         readCommon(torus, used);
         if (!meshIsFinite(torus)) {

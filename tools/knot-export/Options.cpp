@@ -1,6 +1,8 @@
 #include "Options.h"
 
 #include "ToolOptions.h"
+#include "Torus.h"
+#include "TrefoilKnot.h"
 
 #include <algorithm>
 #include <cctype>
@@ -150,6 +152,10 @@ const char* formatName(Format format)
     default: return "obj";
     }
 }
+
+// the help below names the shapes' minimums in words
+static_assert(TrefoilKnot::kMinLeafCount == 2 && TrefoilKnot::kMinSectorCount == 18 &&
+              Torus::kMinSectorCount == 3 && TrefoilKnot::kMinSideCount == 2 && Torus::kMinSideCount == 2);
 
 std::string helpText()
 {

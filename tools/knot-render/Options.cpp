@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include "ToolOptions.h"
+#include "TrefoilKnot.h"
 
 #include <string_view>
 #include <utility>
@@ -12,8 +13,8 @@ using tooloptions::Handler;
 using tooloptions::quoted;
 
 // the viewer's range of N, as key N steps it
-constexpr int minLeafCount = 2;
-constexpr int maxLeafCount = 10;
+constexpr int minLeafCount = TrefoilKnot::kMinLeafCount;
+constexpr int maxLeafCount = TrefoilKnot::kViewerMaxLeafCount;
 
 std::string readSize(std::string_view value, RenderOptions& options)
 {
@@ -99,6 +100,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
         return failure(tooloptions::noOutputFile);
     return result;
 }
+
+// the help below names the range in words
+static_assert(minLeafCount == 2 && maxLeafCount == 10);
+
 const char* helpText()
 {
     return "Usage: knot-render [OPTION]... -o FILE\n"
