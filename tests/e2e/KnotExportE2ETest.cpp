@@ -1,6 +1,8 @@
 // knot-export as a user runs it: bad command lines and failing writes leave
 // every file as it was, the formats agree with each other bit for bit, and
 // readers written elsewhere (assimp, admesh) open the files and find the mesh.
+#include "DeviceNode.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -434,12 +436,15 @@ INSTANTIATE_TEST_SUITE_P(Table, KnotExportWriteFailures, ::testing::ValuesIn(wri
 
 TEST_F(KnotExport, FullStandardOutputIsAnError)
 {
+    const std::string full = path("full");
+    if (const std::string why = makeMemoryDevice(full, kFullDeviceMinor); !why.empty())
+        GTEST_SKIP() << why;
     for (const char* format : {"obj", "stl"}) {
-        const RunResult r = exportWith({"--format", format, "-o", "-"}, stdoutTo("/dev/full"));
+        const RunResult r = exportWith({"--format", format, "-o", "-"}, stdoutTo(full));
         EXPECT_EQ(r.exitCode, 1) << format;
         EXPECT_EQ(r.err, "knot-export: cannot write to standard output: No space left on device\n");
     }
-    const RunResult help = exportWith({"--help"}, stdoutTo("/dev/full"));
+    const RunResult help = exportWith({"--help"}, stdoutTo(full));
     EXPECT_EQ(help.exitCode, 1);
     EXPECT_EQ(help.err, "knot-export: cannot write to standard output: No space left on device\n");
 }

@@ -1,6 +1,7 @@
 // OutputFile against every kind of target a user can name, each with what is on
 // disk afterwards (and what a reader received); then modes, owners, permissions,
 // long names, and the signals that interrupt a write.
+#include "DeviceNode.h"
 #include "FatalSignals.h"
 #include "OutputFile.h"
 
@@ -117,15 +118,8 @@ fs::path at(TargetFolder& t, const std::string& name) { return t.dir / name; }
 
 void makeDevice(TargetFolder& t, const std::string& name, unsigned minor)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "device nodes need root";
-    const fs::path node = at(t, name);
-    if (mknod(node.c_str(), S_IFCHR | 0666, makedev(1, minor)) != 0)
-        GTEST_SKIP() << "mknod: " << std::strerror(errno);
-    const int fd = open(node.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        GTEST_SKIP() << "the temporary folder does not allow devices: " << std::strerror(errno);
-    close(fd);
+    if (const std::string why = makeMemoryDevice(at(t, name).string(), minor); !why.empty())
+        GTEST_SKIP() << why;
 }
 
 void expectDevice(TargetFolder& t, const std::string& name, unsigned minor)
@@ -211,10 +205,10 @@ const TargetKind targetKinds[] = {
      [](TargetFolder& t) { EXPECT_TRUE(fs::is_empty(at(t, "sub"))); }},
     {"MissingFolder", "missing/out", [](TargetFolder&) {}, "No such file or directory",
      [](TargetFolder& t) { EXPECT_TRUE(fs::is_empty(t.dir)); }},
-    {"NullDevice", "null", [](TargetFolder& t) { makeDevice(t, "null", 3); }, "",
-     [](TargetFolder& t) { expectDevice(t, "null", 3); }},
-    {"FullDevice", "full", [](TargetFolder& t) { makeDevice(t, "full", 7); }, "No space left on device",
-     [](TargetFolder& t) { expectDevice(t, "full", 7); }},
+    {"NullDevice", "null", [](TargetFolder& t) { makeDevice(t, "null", kNullDeviceMinor); }, "",
+     [](TargetFolder& t) { expectDevice(t, "null", kNullDeviceMinor); }},
+    {"FullDevice", "full", [](TargetFolder& t) { makeDevice(t, "full", kFullDeviceMinor); }, "No space left on device",
+     [](TargetFolder& t) { expectDevice(t, "full", kFullDeviceMinor); }},
     {"OtherUsersFileKeepsOwnerAndGroup", "theirs",
      [](TargetFolder& t) {
          if (geteuid() != 0)
