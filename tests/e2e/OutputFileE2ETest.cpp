@@ -3,13 +3,13 @@
 // decides the case) removes the temporary file, leaves the old file and ends
 // the process by that signal; a file size limit is a reported error; knot-render
 // writes to standard output and device nodes, and names a bad path at once.
+#include "DeviceNode.h"
 #include "Png.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -211,20 +211,14 @@ TEST_F(ToolOutput, RenderWritesThePictureToStandardOutput)
 TEST_F(ToolOutput, RenderWritesIntoADeviceNodeAndLeavesIt)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "knot-render needs an X server";
-    if (geteuid() != 0)
-        GTEST_SKIP() << "device nodes need root";
-    if (mknod((dir / "mynull").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
-        GTEST_SKIP() << "mknod: " << std::strerror(errno);
-    if (const int fd = open((dir / "mynull").c_str(), O_WRONLY | O_CLOEXEC); fd >= 0)
-        close(fd);
-    else
-        GTEST_SKIP() << "the temporary folder does not allow devices";
+    if (const std::string why = makeMemoryDevice((dir / "mynull").string(), kNullDeviceMinor); !why.empty())
+        GTEST_SKIP() << why;
     const ToolRun r = run({renderProgram, "--size", "8x8", "-o", "mynull"});
     EXPECT_EQ(r.status, 0) << r.err;
     struct stat st {};
     ASSERT_EQ(lstat((dir / "mynull").c_str(), &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
-    EXPECT_EQ(st.st_rdev, makedev(1, 3));
+    EXPECT_EQ(st.st_rdev, makedev(1, kNullDeviceMinor));
     EXPECT_EQ(listDirectory(dir), std::vector<std::string>{"mynull"});
 }
 
