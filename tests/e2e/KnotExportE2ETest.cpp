@@ -298,7 +298,10 @@ struct UsageCase {
 const UsageCase usageCases[] = {
     {{"--colour", "red", "-o", "OUT"}, "unknown option '--colour' (see --help)"},
     {{"--sides", "3x", "-o", "OUT"}, "--sides: '3x' is not an integer"},
-    {{"--format", "3mf", "-o", "OUT"}, "--format: '3mf' is not one of obj, ply, ply-ascii, stl"},
+    {{"--format", "fbx", "-o", "OUT"}, "--format: 'fbx' is not one of obj, ply, ply-ascii, stl, glb, gltf, 3mf"},
+    {{"-o", "knot.fbx"},
+     "the extension '.fbx' names no format knot-export writes (.obj, .ply, .stl, .glb, .gltf, .3mf); "
+     "give --format obj, ply, ply-ascii, stl, glb, gltf or 3mf"},
     {{"--shape", "knot"}, "no output file: give -o FILE, or -o - for standard output"},
     {{"--sectors", "100000", "--sides", "100000", "-o", "OUT"},
      "100000 sectors by 100000 sides is too large a mesh for 32-bit vertex numbers"},
@@ -361,7 +364,8 @@ TEST_F(KnotExport, UnusableMeshesExitTwoAndLeaveTheOldFile)
 
 TEST_F(KnotExport, AdjustedValuesAreWarnedAboutAndUsed)
 {
-    const RunResult r = exportWith({"--sides", "1", "--sectors=5", "--tube", "0", "-o", path("thin.obj")});
+    const RunResult r =
+        exportWith({"--as-built", "--sides", "1", "--sectors=5", "--tube", "0", "-o", path("thin.obj")});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err,
               "knot-export: warning: --tube 0 is not positive; using 0.2\n"
@@ -475,8 +479,8 @@ TEST_F(KnotExport, FileModesFollowTheUmaskOrTheReplacedFile)
 
 TEST_F(KnotExport, ObjAndPlyHoldTheViewersKnotBitForBit)
 {
-    const Mesh obj = parseObj(exported({}, "knot.obj"));
-    const Mesh ply = parseBinaryPly(exported({}, "knot.ply"));
+    const Mesh obj = parseObj(exported({"--as-built"}, "knot.obj"));
+    const Mesh ply = parseBinaryPly(exported({"--as-built"}, "knot.ply"));
     // the viewer's knot: 90 sectors by 18 sides, flat, four vertices a quad
     EXPECT_EQ(obj.v.size(), 3u * 6480);
     EXPECT_EQ(obj.vt.size(), 2u * 6480);
@@ -601,10 +605,8 @@ TEST_P(KnotExportAssimp, ReadsTheMeshWithItsCounts)
 INSTANTIATE_TEST_SUITE_P(Files, KnotExportAssimp, ::testing::ValuesIn(assimpCases));
 
 // admesh matches facet edges by exact coordinates first, then within a tolerance.
-// The tube's seams repeat their vertices (the closing side point is computed at
-// 2 pi, not copied), so some seam edges differ by rounding and only the nearby
-// check joins them; after it the surface must be closed, one part, every normal
-// and winding as written.
+// The closed mesh shares its seam corners bit for bit, so the exact check already
+// finds the surface closed: one part, every normal and winding as written.
 struct AdmeshCase {
     const char* name;
     std::vector<std::string> args;
@@ -644,22 +646,12 @@ TEST_P(KnotExportAdmesh, SurfaceClosesWithNormalsAsWritten)
     };
     for (const auto& [label, expected] : rows)
         EXPECT_EQ(numbersAfter(out, label), expected) << label << "\n" << out;
-    // the seams' open edges, closed by the nearby check
-    for (const char* label : {"Facets with 1 disconnected edge", "Facets with 2 disconnected edges"}) {
-        const std::vector<double> counts = numbersAfter(out, label);
-        ASSERT_EQ(counts.size(), 2u) << label << "\n" << out;
-        EXPECT_EQ(counts[1], 0) << label << "\n" << out;
-    }
-    const std::vector<double> open = numbersAfter(out, "Total disconnected facets");
-    ASSERT_EQ(open.size(), 2u) << out;
-    EXPECT_EQ(open[1], 0) << out;
+    for (const char* label : {"Facets with 1 disconnected edge", "Facets with 2 disconnected edges",
+                              "Total disconnected facets"})
+        EXPECT_EQ(numbersAfter(out, label), (std::vector<double>{0, 0})) << label << "\n" << out;
+    EXPECT_EQ(numbersAfter(out, "Edges fixed"), std::vector<double>{0}) << out;
     EXPECT_NEAR(firstNumber(out, "Volume"), GetParam().volume, 0.05 * GetParam().volume)
         << "positive: normals outwards\n" << out;
-
-    const long openAtFirst = static_cast<long>(open[0]);
-    std::cout << GetParam().name << ": admesh's exact check finds " << openAtFirst
-              << " facets with an open edge, its nearby check closes them all\n";
-    RecordProperty("openFacetsBeforeNearbyCheck", std::to_string(openAtFirst));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, KnotExportAdmesh, ::testing::ValuesIn(admeshCases),

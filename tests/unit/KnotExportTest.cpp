@@ -1,6 +1,8 @@
 // knot-export's parts without the program: strict numbers, the command line,
 // the warnings for values the shapes adjust, the encoders read back against
 // the shapes' own arrays. The file output is OutputFile's (tests/unit/OutputFileTest.cpp).
+#include "ByteSink.h"
+#include "ClosedMesh.h"
 #include "Export.h"
 #include "MeshWriters.h"
 #include "Options.h"
@@ -74,6 +76,13 @@ struct FixtureMesh {
     std::vector<std::uint32_t> indices;
     MeshArrays arrays() const { return {vertices, normals, texCoords, indices}; }
 };
+
+std::string stlOf(const FixtureMesh& mesh, const std::string& comment)
+{
+    StringSink sink;
+    EXPECT_TRUE(writeStl(MeshView::asBuilt(mesh.arrays()), {comment, 1.0f}, sink));
+    return sink.text;
+}
 
 // The arrays an OBJ file holds, in the order of their lines.
 struct ObjContents {
@@ -231,7 +240,7 @@ const UsageError usageErrors[] = {
     {{"--tube", "inf", "-o", "a"}, "--tube: 'inf' is not a finite number"},
     {{"--major", "1e40", "-o", "a"}, "--major: '1e40' is out of range"},
     {{"--shape", "cube", "-o", "a"}, "--shape: 'cube' is not one of knot, torus"},
-    {{"--format", "OBJ", "-o", "a"}, "--format: 'OBJ' is not one of obj, ply, ply-ascii, stl"},
+    {{"--format", "OBJ", "-o", "a"}, "--format: 'OBJ' is not one of obj, ply, ply-ascii, stl, glb, gltf, 3mf"},
     {{"--up", "w", "-o", "a"}, "--up: 'w' is not one of x, y, z"},
     {{"--tube-mode", "1", "-o", "a"}, "--tube-mode: '1' is not one of project, transform"},
     {{"--tube", "0.1", "--shape", "torus", "-o", "a"}, "option '--tube' does not apply to the torus"},
@@ -243,6 +252,18 @@ const UsageError usageErrors[] = {
     {{"-o", "a", "b"}, "unexpected argument 'b'"},
     {{"-o", "a", "-"}, "unexpected argument '-'"},
     {{"-o", "a", "--", "--sides"}, "unexpected argument '--sides'"},
+    {{"-o", "knot.fbx"},
+     "the extension '.fbx' names no format knot-export writes (.obj, .ply, .stl, .glb, .gltf, .3mf); "
+     "give --format obj, ply, ply-ascii, stl, glb, gltf or 3mf"},
+    {{"-o", "dir/knot."},
+     "the extension '.' names no format knot-export writes (.obj, .ply, .stl, .glb, .gltf, .3mf); "
+     "give --format obj, ply, ply-ascii, stl, glb, gltf or 3mf"},
+    {{"--scale", "0", "-o", "a"}, "--scale: '0' is not a positive number"},
+    {{"--size=-80", "-o", "a"}, "--size: '-80' is not a positive number"},
+    {{"--size", "80", "--scale", "2", "-o", "a"}, "options '--scale' and '--size' do not go together"},
+    {{"--texture", "grid.png", "-o", "a.obj"}, "option '--texture' applies to glb and gltf only"},
+    {{"--texture=", "-o", "a.glb"}, "--texture: the file name is empty"},
+    {{"--as-built=yes", "-o", "a"}, "option '--as-built' takes no value"},
 };
 
 std::string joined(const std::vector<std::string_view>& args)
@@ -271,7 +292,10 @@ TEST(CommandLine, FormatFollowsTheExtensionUnlessGiven)
     const std::pair<std::vector<std::string_view>, Format> cases[] = {
         {{"-o", "a.obj"}, Format::Obj},       {{"-o", "a.ply"}, Format::Ply},
         {{"-o", "A.PLY"}, Format::Ply},       {{"-o", "a.Stl"}, Format::Stl},
-        {{"-o", "a.txt"}, Format::Obj},       {{"-o", "-"}, Format::Obj},
+        {{"-o", "a.3MF"}, Format::ThreeMf},   {{"-o", "-"}, Format::Obj},
+        {{"-o", "a.glb"}, Format::Glb},       {{"-o", "a.gltf"}, Format::Gltf},
+        {{"-o", "dir.v2/knot"}, Format::Obj}, {{"-o", ".knot"}, Format::Obj},
+        {{"-o", "a.fbx", "--format", "stl"}, Format::Stl},
         {{"-o", "stl"}, Format::Obj},         {{"-o", "a.stl", "--format", "ply-ascii"}, Format::PlyAscii},
         {{"-o", "a.ply", "--format=obj"}, Format::Obj},
     };
@@ -404,7 +428,7 @@ protected:
     std::string exported(const char* format)
     {
         std::vector<std::string_view> args = GetParam().args;
-        args.insert(args.end(), {"--format", format, "-o", "-"});
+        args.insert(args.end(), {"--as-built", "--format", format, "-o", "-"});
         const ParseResult r = parseArguments(args);
         EXPECT_EQ(r.action, Action::Export) << r.error;
         reference = referenceFor(r.options);
@@ -538,7 +562,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, Encoders, ::testing::ValuesIn(shapeCases),
 
 TEST(ProgramPath, ViewerKnotObjIsTheViewersKnot)
 {
-    const ParseResult r = parse({"-o", "-"});
+    const ParseResult r = parse({"--as-built", "-o", "-"});
     const Exported e = exportMesh(r.options);
     const ObjContents obj = parseObj(e.bytes);
     const TrefoilKnot& knot = viewerKnot();
@@ -566,7 +590,7 @@ TEST(StlNormals, DegenerateIsZeroAndSmallModelsKeepTheirNormals)
                      {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1},
                      {0, 0, 1, 0, 0, 1, 1, 1},
                      {0, 1, 2, 3, 3, 3}};
-    const std::string stl = writeStl(mesh.arrays(), "test");
+    const std::string stl = stlOf(mesh, "test");
     ASSERT_EQ(stl.size(), 84u + 100u);
     EXPECT_EQ(stl.substr(0, 5), std::string("test\0", 5));
     // little-endian whatever the host: 1.0f is 00 00 80 3f
@@ -579,7 +603,7 @@ TEST(StlNormals, DegenerateIsZeroAndSmallModelsKeepTheirNormals)
 TEST(StlHeader, LongCommentIsCutAndStaysTerminated)
 {
     FixtureMesh mesh;
-    const std::string stl = writeStl(mesh.arrays(), std::string(200, 'k'));
+    const std::string stl = stlOf(mesh, std::string(200, 'k'));
     ASSERT_EQ(stl.size(), 84u);
     EXPECT_EQ(stl.substr(0, 79), std::string(79, 'k'));
     EXPECT_EQ(stl[79], '\0');
@@ -663,7 +687,7 @@ TEST(RingStray, FindsTheRingOfEveryVertexInBothBuilds)
 // ---------------------------------------------------------------------------
 // Memory: a job the machine cannot hold is refused before it is built.
 
-TEST(MemoryEstimate, GrowsWithTheMeshAndTheFormat)
+TEST(MemoryEstimate, GrowsWithTheMeshNotTheFormat)
 {
     const auto needed = [](std::initializer_list<std::string_view> args) {
         return memoryNeeded(parse(args).options);
@@ -671,9 +695,10 @@ TEST(MemoryEstimate, GrowsWithTheMeshAndTheFormat)
     const std::uint64_t viewerKnot = needed({"-o", "k.obj"});
     EXPECT_GT(viewerKnot, 64u * 6480u);
     EXPECT_LT(viewerKnot, std::uint64_t{64} << 20) << "the viewer's knot needs a few megabytes";
-    EXPECT_GT(needed({"--sectors", "900", "-o", "k.obj"}), viewerKnot + 9 * (viewerKnot - (32u << 20)));
-    EXPECT_LT(needed({"-o", "k.stl"}), needed({"-o", "k.ply"}));
-    EXPECT_LT(needed({"-o", "k.ply"}), needed({"-o", "k.obj"}));
+    EXPECT_GE(needed({"--sectors", "900", "-o", "k.obj"}), viewerKnot + 9 * (viewerKnot - (32u << 20)));
+    // streamed: no format holds its file whole
+    for (const char* file : {"k.stl", "k.ply", "k.glb", "k.gltf", "k.3mf"})
+        EXPECT_EQ(needed({"-o", file}), viewerKnot) << file;
     EXPECT_LT(needed({"--smooth", "-o", "k.obj"}), viewerKnot) << "a smooth tube shares its ring points";
     EXPECT_EQ(needed({"--sectors", "1", "-o", "k.obj"}), needed({"--sectors", "18", "-o", "k.obj"}))
         << "counts as the shape raises them";
@@ -683,15 +708,15 @@ TEST(MemoryEstimate, RefusalNamesTheNeedAndWhatIsAvailable)
 {
     const Options big = parse({"--sectors", "700000", "--sides", "1000", "-o", "k.obj"}).options;
     const std::uint64_t needed = memoryNeeded(big);
-    EXPECT_GT(needed, std::uint64_t{1000} * 1000 * 1000 * 1000) << "beyond a terabyte";
+    EXPECT_GT(needed, std::uint64_t{100} * 1000 * 1000 * 1000) << "beyond a hundred gigabytes";
     EXPECT_EQ(memoryError(big, needed), "");
     EXPECT_EQ(memoryError(big, std::nullopt), "") << "unknown memory refuses nothing";
     const std::string message = memoryError(big, 20'400'000'000);
     EXPECT_TRUE(message.starts_with("700000 sectors by 1000 sides needs about ")) << message;
     EXPECT_TRUE(message.ends_with(" GB of memory, 20 GB available")) << message;
     EXPECT_EQ(memoryError(parse({"--shape", "torus", "-o", "t.ply"}).options, 3'500'000'000), "");
-    EXPECT_EQ(memoryError(parse({"--sectors", "20000", "--sides", "100", "-o", "t.ply"}).options, 1'000'000'000),
-              "20000 sectors by 100 sides needs about 1.2 GB of memory, 1.0 GB available");
+    EXPECT_EQ(memoryError(parse({"--sectors", "20000", "--sides", "100", "-o", "t.ply"}).options, 500'000'000),
+              "20000 sectors by 100 sides needs about 0.8 GB of memory, 0.5 GB available");
 }
 
 TEST(MemoryEstimate, ReadsMemAvailableFromMeminfoText)

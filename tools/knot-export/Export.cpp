@@ -1,13 +1,18 @@
 #include "Export.h"
 
+#include "ByteSink.h"
+#include "ClosedMesh.h"
+#include "GltfWriter.h"
 #include "MeshWriters.h"
-#include "Torus.h"
-#include "TrefoilKnot.h"
+#include "Png.h"
+#include "ThreeMfWriter.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -58,27 +63,6 @@ Counts countsFor(const Options& options)
     return {sectors, sides, vertices, 2 * sectors * sides};
 }
 
-std::uint64_t decimalDigits(std::uint64_t value)
-{
-    std::uint64_t digits = 1;
-    for (; value >= 10; value /= 10)
-        ++digits;
-    return digits;
-}
-
-// The encoded file's size, at most: 9 significant digits take up to 15 characters a float.
-std::uint64_t fileBytes(const Counts& counts, Format format)
-{
-    const std::uint64_t index = decimalDigits(counts.vertices);
-    switch (format) {
-    case Format::Ply: return 1024 + 32 * counts.vertices + 13 * counts.triangles;
-    case Format::PlyAscii: return 1024 + 8 * 16 * counts.vertices + (3 * (index + 1) + 2) * counts.triangles;
-    case Format::Stl: return 84 + 50 * counts.triangles;
-    case Format::Obj: break;
-    }
-    return 1024 + 8 * 16 * counts.vertices + (3 * (3 * index + 3) + 2) * counts.triangles;
-}
-
 std::string gigabytes(std::uint64_t bytes)
 {
     const double value = static_cast<double>(bytes) / 1e9;
@@ -124,15 +108,25 @@ void readCommon(const Shape& shape, Parameters& used)
     used.upAxis = shape.getUpAxis();
 }
 
-std::string encode(const IndexedMesh& mesh, Format format, const std::string& comment)
+// The PNG file's bytes as they are, once the decoder has taken them for an image.
+bool readTexture(const std::string& path, std::string& bytes, std::string& error)
 {
-    const MeshArrays arrays = meshArrays(mesh);
-    switch (format) {
-    case Format::Ply: return writePly(arrays, comment, true);
-    case Format::PlyAscii: return writePly(arrays, comment, false);
-    case Format::Stl: return writeStl(arrays, comment);
-    default: return writeObj(arrays, comment);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the texture '" + path + "': " + std::strerror(errno);
+        return false;
     }
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+    if (in.bad()) {
+        error = "cannot read the texture '" + path + "'";
+        return false;
+    }
+    Png image;
+    if (!image.read(path.c_str())) {
+        error = "the texture '" + path + "' is not a PNG image that can be read: " + image.getMessage();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -153,7 +147,9 @@ std::uint64_t memoryNeeded(const Options& options)
     const std::uint64_t quads = counts.sectors * counts.sides;
     // positions, normals, texture coordinates and the interleaved copy; triangle and edge indices
     const std::uint64_t arrays = 64 * counts.vertices + 40 * quads;
-    return (std::uint64_t{32} << 20) + arrays + 2 * fileBytes(counts, resolvedFormat(options));
+    // the arrays grow without reserving, so one that grows holds its old storage beside the new
+    // for a moment; the file is streamed, a block at a time, and adds nothing of its size
+    return (std::uint64_t{32} << 20) + arrays + arrays / 4;
 }
 
 std::string memoryError(const Options& options, std::optional<std::uint64_t> availableBytes)
@@ -301,40 +297,103 @@ std::string describe(const Parameters& used)
     return text;
 }
 
+ShapeExport::ShapeExport(const Options& options)
+{
+    parameters.shape = options.shape;
+    format = resolvedFormat(options);
+    asBuilt = options.asBuilt;
+    const int upAxis = options.upAxis.value_or(3);
+    GridLayout grid;
+    if (options.shape == ShapeKind::Knot) {
+        const TrefoilKnot& built = knot.emplace(
+            valueOr(options.majorRadius, 1.0f), valueOr(options.minorRadius, 0.5f), valueOr(options.tubeRadius, 0.2f),
+            valueOr(options.leafCount, 3), valueOr(options.sectorCount, defaultSectors),
+            valueOr(options.sideCount, defaultSides),
+            options.smooth.value_or(false), upAxis, options.tubeMode.value_or(0));
+        readCommon(built, parameters);
+        parameters.tubeRadius = built.getTubeRadius();
+        parameters.leafCount = built.getLeafCount();
+        parameters.tubeMode = built.getTubeMode();
+        grid = knotLayout(parameters.sectorCount, parameters.sideCount, parameters.smooth);
+        message = knotError(built, options);
+    } else {
+        const Torus& built = torus.emplace(valueOr(options.majorRadius, 1.0f), valueOr(options.minorRadius, 0.5f),
+                                           valueOr(options.sectorCount, defaultSectors), valueOr(options.sideCount, defaultSides),
+                                           options.smooth.value_or(true), upAxis);
+        readCommon(built, parameters);
+        grid = torusLayout(parameters.sectorCount, parameters.sideCount, parameters.smooth);
+        if (!meshIsFinite(built))
+            message = overflowMessage(options);
+    }
+    adjustments = adjustmentWarnings(options, parameters);
+    if (!message.empty())
+        return;
+
+    settings.comment = "knot-export " + describe(parameters);
+    const MeshArrays arrays = knot ? meshArrays(*knot) : meshArrays(*torus);
+    if (!asBuilt && (grid.vertexCount() != arrays.vertexCount() || grid.indexCount() != arrays.indices.size())) {
+        message = "the shape's arrays do not follow its grid, so its seams cannot be joined; try --as-built";
+        usageFault = false;
+        return;
+    }
+    layout = grid;
+    if (options.scale)
+        settings.scale = options.scale->value;
+    if (options.size) {
+        const float extent = positionBounds(view(), 1.0f).largestExtent();
+        const double factor = static_cast<double>(options.size->value) / extent;
+        if (!(extent > 0.0f) || !std::isfinite(factor) || !(factor > 0.0)) {
+            message = "--size " + options.size->text + " cannot be reached from the shape's extent " + shortest(extent);
+            return;
+        }
+        settings.scale = static_cast<float>(factor);
+    }
+    if (!options.texture.empty() && !readTexture(options.texture, texture, message)) {
+        usageFault = false;
+        return;
+    }
+    // glb and zip state their sizes in 32 bits
+    const MeshView mesh = view();
+    const std::uint64_t limit = std::numeric_limits<std::uint32_t>::max();
+    if (format == Format::Glb && glbSizeBound(mesh, texture.size()) > limit)
+        message = "the mesh is too large for one glb file (4 GiB); use gltf";
+    if (format == Format::ThreeMf && threeMfSizeBound(mesh) > limit)
+        message = "the mesh is too large for a 3mf file (4 GiB)";
+}
+
+MeshView ShapeExport::view() const
+{
+    const MeshArrays arrays = knot ? meshArrays(*knot) : meshArrays(*torus);
+    return asBuilt ? MeshView::asBuilt(arrays) : MeshView::closed(arrays, layout);
+}
+
+bool ShapeExport::write(ByteSink& sink) const
+{
+    const MeshView mesh = view();
+    switch (format) {
+    case Format::Ply: return writePly(mesh, settings, true, sink);
+    case Format::PlyAscii: return writePly(mesh, settings, false, sink);
+    case Format::Stl: return writeStl(mesh, settings, sink);
+    case Format::Glb:
+    case Format::Gltf: return writeGltf(mesh, settings, {format == Format::Glb, texture}, sink);
+    case Format::ThreeMf: return writeThreeMf(mesh, settings, sink);
+    case Format::Obj: break;
+    }
+    return writeObj(mesh, settings, sink);
+}
+
 Exported exportMesh(const Options& options)
 {
+    const ShapeExport shape(options);
     Exported result;
-    Parameters& used = result.used;
-    used.shape = options.shape;
-    const Format format = resolvedFormat(options);
-    const int upAxis = options.upAxis.value_or(3);
-    if (options.shape == ShapeKind::Knot) {
-        const TrefoilKnot knot(valueOr(options.majorRadius, 1.0f), valueOr(options.minorRadius, 0.5f),
-                               valueOr(options.tubeRadius, 0.2f), valueOr(options.leafCount, 3),
-                               valueOr(options.sectorCount, defaultSectors),
-                               valueOr(options.sideCount, defaultSides), options.smooth.value_or(false), upAxis,
-                               options.tubeMode.value_or(0));
-        readCommon(knot, used);
-        used.tubeRadius = knot.getTubeRadius();
-        used.leafCount = knot.getLeafCount();
-        used.tubeMode = knot.getTubeMode();
-        if (std::string error = knotError(knot, options); !error.empty()) {
-            result.error = std::move(error);
-            return result;
-        }
-        result.bytes = encode(knot, format, "knot-export " + describe(used));
-    } else {
-        const Torus torus(valueOr(options.majorRadius, 1.0f), valueOr(options.minorRadius, 0.5f),
-                          valueOr(options.sectorCount, defaultSectors), valueOr(options.sideCount, defaultSides),
-                          options.smooth.value_or(true), upAxis);
-        readCommon(torus, used);
-        if (!meshIsFinite(torus)) {
-            result.error = overflowMessage(options);
-            return result;
-        }
-        result.bytes = encode(torus, format, "knot-export " + describe(used));
-    }
-    result.warnings = adjustmentWarnings(options, used);
+    result.used = shape.used();
+    result.warnings = shape.warnings();
+    result.error = shape.error();
+    if (!result.error.empty())
+        return result;
+    StringSink sink;
+    shape.write(sink);
+    result.bytes = std::move(sink.text);
     return result;
 }
 

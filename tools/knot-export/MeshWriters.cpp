@@ -1,8 +1,10 @@
 #include "MeshWriters.h"
 
+#include "ClosedMesh.h"
 #include "IndexedMesh.h"
+#include "OutputBuffer.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -10,43 +12,14 @@ namespace knotexport {
 
 namespace {
 
-void appendFloat(std::string& out, float value)
+void appendFloats(OutputBuffer& out, const char* prefix, const float* values, int count)
 {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 9);
-    out.append(buffer, result.ptr);
-}
-
-void appendUnsigned(std::string& out, std::uint64_t value)
-{
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
-}
-
-void appendFloats(std::string& out, const char* prefix, std::span<const float> values, std::size_t at,
-                  std::size_t count)
-{
-    out += prefix;
-    for (std::size_t c = 0; c < count; ++c) {
-        out += ' ';
-        appendFloat(out, values[at + c]);
+    out.append(prefix);
+    for (int c = 0; c < count; ++c) {
+        out.put(' ');
+        out.appendFloat(values[c]);
     }
-    out += '\n';
-}
-
-void appendU32(std::string& out, std::uint32_t value)
-{
-    const char bytes[4] = {static_cast<char>(value & 0xff), static_cast<char>((value >> 8) & 0xff),
-                           static_cast<char>((value >> 16) & 0xff), static_cast<char>((value >> 24) & 0xff)};
-    out.append(bytes, 4);
-}
-
-void appendF32(std::string& out, float value)
-{
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    appendU32(out, bits);
+    out.put('\n');
 }
 
 }  // namespace
@@ -58,9 +31,39 @@ MeshArrays meshArrays(const IndexedMesh& mesh)
 
 std::string formatFloat(float value)
 {
-    std::string text;
-    appendFloat(text, value);
-    return text;
+    StringSink sink;
+    OutputBuffer out(sink);
+    out.appendFloat(value);
+    out.finish();
+    return sink.text;
+}
+
+std::array<float, 3> scaledPosition(const MeshView& mesh, std::size_t p, float scale)
+{
+    const float* position = mesh.position(p);
+    return {position[0] * scale, position[1] * scale, position[2] * scale};
+}
+
+float Bounds::largestExtent() const
+{
+    return std::max({max[0] - min[0], max[1] - min[1], max[2] - min[2]});
+}
+
+Bounds positionBounds(const MeshView& mesh, float scale)
+{
+    Bounds bounds;
+    const std::size_t count = mesh.positionCount();
+    if (count == 0)
+        return bounds;
+    bounds.min = bounds.max = scaledPosition(mesh, 0, scale);
+    for (std::size_t p = 1; p < count; ++p) {
+        const std::array<float, 3> position = scaledPosition(mesh, p, scale);
+        for (int c = 0; c < 3; ++c) {
+            bounds.min[c] = std::min(bounds.min[c], position[c]);
+            bounds.max[c] = std::max(bounds.max[c], position[c]);
+        }
+    }
+    return bounds;
 }
 
 std::array<float, 3> facetNormal(const float* a, const float* b, const float* c)
@@ -79,112 +82,132 @@ std::array<float, 3> facetNormal(const float* a, const float* b, const float* c)
             static_cast<float>(n[2] / length)};
 }
 
-std::string writeObj(const MeshArrays& mesh, std::string_view comment)
+bool writeObj(const MeshView& mesh, const WriteSettings& settings, ByteSink& sink)
 {
-    std::string out;
-    out += "# ";
-    out += comment;
-    out += '\n';
-    const std::size_t vertexCount = mesh.vertexCount();
-    for (std::size_t k = 0; k < vertexCount; ++k)
-        appendFloats(out, "v", mesh.vertices, 3 * k, 3);
-    for (std::size_t k = 0; k < vertexCount; ++k)
-        appendFloats(out, "vt", mesh.texCoords, 2 * k, 2);
-    for (std::size_t k = 0; k < vertexCount; ++k)
-        appendFloats(out, "vn", mesh.normals, 3 * k, 3);
-    // every vertex carries its own texture coordinate and normal, so the three numbers agree
-    for (std::size_t f = 0; f < mesh.triangleCount(); ++f) {
-        out += 'f';
-        for (std::size_t c = 0; c < 3; ++c) {
-            const std::uint64_t number = std::uint64_t{mesh.indices[3 * f + c]} + 1;
-            out += ' ';
-            for (int repeat = 0; repeat < 3; ++repeat) {
-                if (repeat > 0)
-                    out += '/';
-                appendUnsigned(out, number);
-            }
-        }
-        out += '\n';
+    OutputBuffer out(sink);
+    out.append("# ");
+    out.append(settings.comment);
+    out.put('\n');
+    for (std::size_t p = 0; p < mesh.positionCount(); ++p) {
+        appendFloats(out, "v", scaledPosition(mesh, p, settings.scale).data(), 3);
+        if (!out.spill())
+            return false;
     }
-    return out;
+    for (std::size_t t = 0; t < mesh.texCoordCount(); ++t) {
+        appendFloats(out, "vt", mesh.texCoord(t), 2);
+        if (!out.spill())
+            return false;
+    }
+    for (std::size_t n = 0; n < mesh.normalCount(); ++n) {
+        appendFloats(out, "vn", mesh.normal(n), 3);
+        if (!out.spill())
+            return false;
+    }
+    const std::span<const std::uint32_t> indices = mesh.arrays().indices;
+    for (std::size_t f = 0; f + 2 < indices.size(); f += 3) {
+        out.put('f');
+        for (std::size_t c = 0; c < 3; ++c) {
+            const std::uint32_t vertex = indices[f + c];
+            out.put(' ');
+            out.appendUnsigned(std::uint64_t{mesh.positionOf(vertex)} + 1);
+            out.put('/');
+            out.appendUnsigned(std::uint64_t{mesh.texCoordOf(vertex)} + 1);
+            out.put('/');
+            out.appendUnsigned(std::uint64_t{mesh.normalOf(vertex)} + 1);
+        }
+        out.put('\n');
+        if (!out.spill())
+            return false;
+    }
+    return out.finish();
 }
 
-std::string writePly(const MeshArrays& mesh, std::string_view comment, bool binary)
+bool writePly(const MeshView& mesh, const WriteSettings& settings, bool binary, ByteSink& sink)
 {
-    const std::size_t vertexCount = mesh.vertexCount();
-    const std::size_t triangleCount = mesh.triangleCount();
-    std::string out;
-    out += "ply\n";
-    out += binary ? "format binary_little_endian 1.0\n" : "format ascii 1.0\n";
-    out += "comment ";
-    out += comment;
-    out += "\nelement vertex ";
-    appendUnsigned(out, vertexCount);
-    out += "\nproperty float x\nproperty float y\nproperty float z\n"
-           "property float nx\nproperty float ny\nproperty float nz\n"
-           "property float s\nproperty float t\n"
-           "element face ";
-    appendUnsigned(out, triangleCount);
-    out += "\nproperty list uchar uint vertex_indices\nend_header\n";
+    const MeshArrays& arrays = mesh.arrays();
+    const std::size_t vertexCount = arrays.vertexCount();
+    const std::size_t triangleCount = arrays.triangleCount();
+    OutputBuffer out(sink);
+    out.append("ply\n");
+    out.append(binary ? "format binary_little_endian 1.0\n" : "format ascii 1.0\n");
+    out.append("comment ");
+    out.append(settings.comment);
+    out.append("\nelement vertex ");
+    out.appendUnsigned(vertexCount);
+    out.append("\nproperty float x\nproperty float y\nproperty float z\n"
+               "property float nx\nproperty float ny\nproperty float nz\n"
+               "property float s\nproperty float t\n"
+               "element face ");
+    out.appendUnsigned(triangleCount);
+    out.append("\nproperty list uchar uint vertex_indices\nend_header\n");
 
-    if (binary) {
-        out.reserve(out.size() + vertexCount * 32 + triangleCount * 13);
-        for (std::size_t k = 0; k < vertexCount; ++k) {
-            for (std::size_t c = 0; c < 3; ++c)
-                appendF32(out, mesh.vertices[3 * k + c]);
-            for (std::size_t c = 0; c < 3; ++c)
-                appendF32(out, mesh.normals[3 * k + c]);
-            appendF32(out, mesh.texCoords[2 * k]);
-            appendF32(out, mesh.texCoords[2 * k + 1]);
-        }
-        for (std::size_t f = 0; f < triangleCount; ++f) {
-            out += static_cast<char>(3);
-            for (std::size_t c = 0; c < 3; ++c)
-                appendU32(out, mesh.indices[3 * f + c]);
-        }
-        return out;
-    }
     for (std::size_t k = 0; k < vertexCount; ++k) {
-        const float values[8] = {mesh.vertices[3 * k], mesh.vertices[3 * k + 1], mesh.vertices[3 * k + 2],
-                                 mesh.normals[3 * k],  mesh.normals[3 * k + 1],  mesh.normals[3 * k + 2],
-                                 mesh.texCoords[2 * k], mesh.texCoords[2 * k + 1]};
+        const std::array<float, 3> position =
+            scaledPosition(mesh, mesh.positionOf(static_cast<std::uint32_t>(k)), settings.scale);
+        const float values[8] = {position[0],
+                                 position[1],
+                                 position[2],
+                                 arrays.normals[3 * k],
+                                 arrays.normals[3 * k + 1],
+                                 arrays.normals[3 * k + 2],
+                                 arrays.texCoords[2 * k],
+                                 arrays.texCoords[2 * k + 1]};
         for (int c = 0; c < 8; ++c) {
+            if (binary) {
+                out.appendF32(values[c]);
+                continue;
+            }
             if (c > 0)
-                out += ' ';
-            appendFloat(out, values[c]);
+                out.put(' ');
+            out.appendFloat(values[c]);
         }
-        out += '\n';
+        if (!binary)
+            out.put('\n');
+        if (!out.spill())
+            return false;
     }
     for (std::size_t f = 0; f < triangleCount; ++f) {
-        out += '3';
-        for (std::size_t c = 0; c < 3; ++c) {
-            out += ' ';
-            appendUnsigned(out, mesh.indices[3 * f + c]);
+        if (binary) {
+            out.put(static_cast<char>(3));
+            for (std::size_t c = 0; c < 3; ++c)
+                out.appendU32(arrays.indices[3 * f + c]);
+        } else {
+            out.put('3');
+            for (std::size_t c = 0; c < 3; ++c) {
+                out.put(' ');
+                out.appendUnsigned(arrays.indices[3 * f + c]);
+            }
+            out.put('\n');
         }
-        out += '\n';
+        if (!out.spill())
+            return false;
     }
-    return out;
+    return out.finish();
 }
 
-std::string writeStl(const MeshArrays& mesh, std::string_view comment)
+bool writeStl(const MeshView& mesh, const WriteSettings& settings, ByteSink& sink)
 {
-    const std::size_t triangleCount = mesh.triangleCount();
-    std::string out(80, '\0');
-    std::memcpy(out.data(), comment.data(), std::min<std::size_t>(comment.size(), 79));
-    out.reserve(84 + triangleCount * 50);
-    appendU32(out, static_cast<std::uint32_t>(triangleCount));
+    const MeshArrays& arrays = mesh.arrays();
+    const std::size_t triangleCount = arrays.triangleCount();
+    OutputBuffer out(sink);
+    char header[80] = {};
+    std::memcpy(header, settings.comment.data(), std::min<std::size_t>(settings.comment.size(), 79));
+    out.append(std::string_view(header, sizeof header));
+    out.appendU32(static_cast<std::uint32_t>(triangleCount));
     for (std::size_t f = 0; f < triangleCount; ++f) {
-        const float* corner[3];
+        std::array<float, 3> corner[3];
         for (std::size_t c = 0; c < 3; ++c)
-            corner[c] = &mesh.vertices[3 * std::size_t{mesh.indices[3 * f + c]}];
-        for (float component : facetNormal(corner[0], corner[1], corner[2]))
-            appendF32(out, component);
-        for (const float* p : corner)
-            for (int c = 0; c < 3; ++c)
-                appendF32(out, p[c]);
-        out.append(2, '\0');
+            corner[c] = scaledPosition(mesh, mesh.positionOf(arrays.indices[3 * f + c]), settings.scale);
+        for (float component : facetNormal(corner[0].data(), corner[1].data(), corner[2].data()))
+            out.appendF32(component);
+        for (const std::array<float, 3>& p : corner)
+            for (float component : p)
+                out.appendF32(component);
+        out.appendU16(0);
+        if (!out.spill())
+            return false;
     }
-    return out;
+    return out.finish();
 }
 
 }  // namespace knotexport

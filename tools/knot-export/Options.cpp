@@ -16,8 +16,6 @@ using tooloptions::Handler;
 
 constexpr std::pair<std::string_view, ShapeKind> shapeWords[] = {
     {"knot", ShapeKind::Knot}, {"torus", ShapeKind::Torus}};
-constexpr std::pair<std::string_view, Format> formatWords[] = {
-    {"obj", Format::Obj}, {"ply", Format::Ply}, {"ply-ascii", Format::PlyAscii}, {"stl", Format::Stl}};
 constexpr std::pair<std::string_view, int> axisWords[] = {{"x", 1}, {"y", 2}, {"z", 3}};
 constexpr std::pair<std::string_view, int> modeWords[] = {{"project", 0}, {"transform", 1}};
 
@@ -56,6 +54,31 @@ Handler word(Field& field, const std::pair<std::string_view, T> (&words)[N])
     };
 }
 
+Handler formatWord(std::optional<Format>& field)
+{
+    return [&field](std::string_view value) {
+        Format format{};
+        if (!formatFromName(value, format))
+            return tooloptions::notOneOf(value, formatWords());
+        field = format;
+        return std::string();
+    };
+}
+
+// A scale or size: a mirror or a point is no model of the shape.
+Handler positive(std::optional<Given<float>>& field)
+{
+    return [&field](std::string_view value) {
+        float number = 0.0f;
+        std::string problem = tooloptions::readFloat(value, number);
+        if (problem.empty() && !(number > 0.0f))
+            problem = tooloptions::quoted(value) + " is not a positive number";
+        if (problem.empty())
+            field = Given<float>{number, std::string(value)};
+        return problem;
+    };
+}
+
 Handler smoothness(std::optional<bool>& field, bool smooth)
 {
     return [&field, smooth](std::string_view) {
@@ -70,7 +93,7 @@ std::vector<tooloptions::Option> optionTable(Options& o)
         {"help", 0, false, {}},
         {"version", 0, false, {}},
         {"output", 'o', true, [&o](std::string_view v) { return tooloptions::readFileName(v, o.output); }},
-        {"format", 0, true, word(o.format, formatWords)},
+        {"format", 0, true, formatWord(o.format)},
         {"shape", 0, true, word(o.shape, shapeWords)},
         {"major", 0, true, given(o.majorRadius)},
         {"minor", 0, true, given(o.minorRadius)},
@@ -82,6 +105,10 @@ std::vector<tooloptions::Option> optionTable(Options& o)
         {"flat", 0, false, smoothness(o.smooth, false)},
         {"tube-mode", 0, true, word(o.tubeMode, modeWords)},
         {"up", 0, true, word(o.upAxis, axisWords)},
+        {"scale", 0, true, positive(o.scale)},
+        {"size", 0, true, positive(o.size)},
+        {"texture", 0, true, [&o](std::string_view v) { return tooloptions::readFileName(v, o.texture); }},
+        {"as-built", 0, false, [&o](std::string_view) { o.asBuilt = true; return std::string(); }},
     };
 }
 
@@ -90,14 +117,6 @@ ParseResult failure(std::string message)
     ParseResult result;
     result.error = std::move(message);
     return result;
-}
-
-bool endsWithIgnoringCase(std::string_view text, std::string_view suffix)
-{
-    if (text.size() < suffix.size())
-        return false;
-    return std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
-                      [](char wanted, char c) { return std::tolower(static_cast<unsigned char>(c)) == wanted; });
 }
 
 }  // namespace
@@ -127,6 +146,14 @@ ParseResult parseArguments(const std::vector<std::string_view>& args)
     }
     if (options.output.empty())
         return failure(tooloptions::noOutputFile);
+    if (options.scale && options.size)
+        return failure("options '--scale' and '--size' do not go together");
+    Format named = Format::Obj;
+    std::string extension;
+    if (!options.format && formatFromExtension(options.output, named, extension) == Extension::Unknown)
+        return failure(unknownExtensionMessage(extension));
+    if (!options.texture.empty() && !isGltf(resolvedFormat(options)))
+        return failure("option '--texture' applies to glb and gltf only");
     result.action = Action::Export;
     return result;
 }
@@ -134,23 +161,9 @@ Format resolvedFormat(const Options& options)
 {
     if (options.format)
         return *options.format;
-    if (options.output != "-") {
-        if (endsWithIgnoringCase(options.output, ".ply"))
-            return Format::Ply;
-        if (endsWithIgnoringCase(options.output, ".stl"))
-            return Format::Stl;
-    }
-    return Format::Obj;
-}
-
-const char* formatName(Format format)
-{
-    switch (format) {
-    case Format::Ply: return "ply";
-    case Format::PlyAscii: return "ply-ascii";
-    case Format::Stl: return "stl";
-    default: return "obj";
-    }
+    Format format = Format::Obj;
+    std::string extension;
+    return formatFromExtension(options.output, format, extension) == Extension::Known ? format : Format::Obj;
 }
 
 // the help below names the shapes' minimums in words
@@ -164,9 +177,11 @@ std::string helpText()
            "\n"
            "  -o, --output FILE      the file to write (required); - writes to standard output.\n"
            "                         An existing file is replaced only by a complete export.\n"
-           "      --format FORMAT    obj, ply (binary little-endian), ply-ascii or stl (binary);\n"
-           "                         without it the extension of FILE decides (.obj, .ply, .stl),\n"
-           "                         and anything else, standard output included, is obj\n"
+           "      --format FORMAT    obj, ply (binary little-endian), ply-ascii, stl (binary),\n"
+           "                         glb (binary glTF 2.0), gltf (glTF 2.0 JSON, its data inside)\n"
+           "                         or 3mf; without it the extension of FILE decides (.obj, .ply,\n"
+           "                         .stl, .glb, .gltf, .3mf); a name without an extension, and\n"
+           "                         standard output, are obj; any other extension is an error\n"
            "      --shape SHAPE      knot (default) or torus\n"
            "      --major R          major radius (default 1)\n"
            "      --minor R          minor radius (default 0.5)\n"
@@ -179,6 +194,16 @@ std::string helpText()
            "                         its own (default: knot flat, torus smooth)\n"
            "      --tube-mode MODE   knot only: project (default) or transform\n"
            "      --up AXIS          x, y or z (default z): the axis that points up\n"
+           "      --scale F          multiply every position by F (after --up)\n"
+           "      --size L           scale so that the largest extent is L (after --up). Units:\n"
+           "                         3mf holds millimetres, glTF metres; obj, ply and stl carry\n"
+           "                         none (slicers read them as millimetres). The knot is about\n"
+           "                         3.1 across, the torus 3\n"
+           "      --texture FILE     glb and gltf: embed this PNG as the knot's texture, laid\n"
+           "                         on as the viewer lays grid4096x512.png\n"
+           "      --as-built         the shape's arrays as the viewer holds them: seam copies and\n"
+           "                         a flat build's quad corners stay apart, so the surface is\n"
+           "                         open along them (default: one closed surface)\n"
            "      --help             show this help and exit\n"
            "      --version          show the version and exit\n"
            "\n"

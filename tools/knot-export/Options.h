@@ -4,6 +4,8 @@
 // not looked at, so nothing is written on a bad command line.
 #pragma once
 
+#include "Formats.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +14,6 @@
 namespace knotexport {
 
 enum class ShapeKind { Knot, Torus };
-enum class Format { Obj, Ply, PlyAscii, Stl };
 
 // A number as the user typed it, kept for messages, beside its value.
 template <typename T>
@@ -35,6 +36,10 @@ struct Options {
     std::optional<int> upAxis;    // 1 X, 2 Y, 3 Z
     std::optional<Format> format;
     std::string output;  // "-" is standard output
+    bool asBuilt = false;                // the shape's arrays as the viewer holds them, seams open
+    std::optional<Given<float>> scale;   // positive
+    std::optional<Given<float>> size;    // positive: the largest extent after scaling
+    std::string texture;                 // a PNG file embedded in glTF; empty: none
 };
 
 enum class Action { Export, Help, Version, Fail };
@@ -48,10 +53,10 @@ struct ParseResult {
 // `args` without the program name. --help and --version win over anything after them.
 ParseResult parseArguments(const std::vector<std::string_view>& args);
 
-// --format if given, else by the output's extension (.obj, .ply, .stl in any case), else OBJ.
+// --format if given, else by the output's extension (in any case), else OBJ; the parse
+// refuses an extension that names no format.
 Format resolvedFormat(const Options& options);
 
-const char* formatName(Format format);
 std::string helpText();
 
 }  // namespace knotexport

@@ -1,7 +1,7 @@
 // knot-export [OPTION]... -o FILE
 //
 // Writes the viewer's trefoil knot or torus, with any parameters, as an OBJ,
-// PLY or STL mesh, without a window or GL. See --help.
+// PLY, STL, glTF or 3MF mesh, without a window or GL. See --help.
 #include "Export.h"
 #include "Options.h"
 #include "Output.h"
@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,24 +51,25 @@ int main(int argc, char** argv)
             return usageFailure;
         }
 
-    Exported exported;
+    std::optional<ShapeExport> shape;
     try {
-        exported = exportMesh(parsed.options);
+        shape.emplace(parsed.options);
     } catch (const std::bad_alloc&) {
         printError("out of memory while building the mesh");
         return runFailure;
     }
-    for (const std::string& warning : exported.warnings)
+    for (const std::string& warning : shape->warnings())
         printError("warning: " + warning);
     // a mesh unfit to write comes from its values, as a bad command line does
-    if (!exported.error.empty()) {
-        printError(exported.error);
-        return usageFailure;
+    if (!shape->error().empty()) {
+        printError(shape->error());
+        return shape->failsAsUsage() ? usageFailure : runFailure;
     }
 
-    std::string error;
-    if (!writeOutput(parsed.options.output, exported.bytes, error)) {
-        printError(error);
+    // the file is written as it is formatted, and a replaced file changes only at the commit
+    OutputStream output;
+    if (!output.open(parsed.options.output) || !shape->write(output) || !output.commit()) {
+        printError(output.error());
         return runFailure;
     }
     return 0;

@@ -1,0 +1,20 @@
+// 3MF: the OPC package a slicer opens, with one object, the mesh's positions
+// and triangles, in millimetres. The package is a ZIP streamed front to back,
+// so the model never has to be held whole (ZipStream).
+#pragma once
+
+#include "MeshWriters.h"
+
+#include <cstdint>
+
+namespace knotexport {
+
+class ByteSink;
+class MeshView;
+
+// At least the size of the model part that writeThreeMf writes for this mesh.
+std::uint64_t threeMfSizeBound(const MeshView& mesh);
+
+bool writeThreeMf(const MeshView& mesh, const WriteSettings& settings, ByteSink& sink);
+
+}  // namespace knotexport
