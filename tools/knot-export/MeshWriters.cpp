@@ -5,6 +5,7 @@
 #include "OutputBuffer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -31,11 +32,9 @@ MeshArrays meshArrays(const IndexedMesh& mesh)
 
 std::string formatFloat(float value)
 {
-    StringSink sink;
-    OutputBuffer out(sink);
-    out.appendFloat(value);
-    out.finish();
-    return sink.text;
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 9);
+    return std::string(text, result.ptr);
 }
 
 std::array<float, 3> scaledPosition(const MeshView& mesh, std::size_t p, float scale)

@@ -83,7 +83,7 @@ bool ZipStream::deflateInto(int flush)
         entries.back().compressedSize += produced;
         if (!out.spill())
             return good = false;
-    } while (zip.avail_out == 0 || (flush == Z_FINISH && zip.avail_in > 0));
+    } while (zip.avail_out == 0);
     return good;
 }
 

@@ -68,8 +68,14 @@ int main(int argc, char** argv)
 
     // the file is written as it is formatted, and a replaced file changes only at the commit
     OutputStream output;
-    if (!output.open(parsed.options.output) || !shape->write(output) || !output.commit()) {
-        printError(output.error());
+    try {
+        if (!output.open(parsed.options.output) || !shape->write(output) || !output.commit()) {
+            // the writers fail by themselves only when the compressor cannot start
+            printError(output.error().empty() ? "cannot compress the file: out of memory" : output.error());
+            return runFailure;
+        }
+    } catch (const std::bad_alloc&) {
+        printError("out of memory while writing the file");
         return runFailure;
     }
     return 0;
