@@ -1,58 +1,44 @@
 #include "HiddenGl.h"
 
-#define GL_GLEXT_PROTOTYPES
-#include <GL/freeglut.h>
-#include <GL/glext.h>
+#include "HiddenWindow.h"
+#include "OffscreenTarget.h"
+
+#include <GL/gl.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-int window = 0;
-
-void onNothing() {}
+// kept until exit: the benchmarks draw into it until the program ends
+HiddenWindow* context = nullptr;
+OffscreenTarget* target = nullptr;
 
 std::string glString(GLenum name)
 {
     const auto* text = reinterpret_cast<const char*>(glGetString(name));
     return text != nullptr ? text : "unknown";
 }
+
+[[noreturn]] void giveUp(const std::string& why)
+{
+    std::fprintf(stderr, "benchmark: %s\n", why.c_str());
+    std::exit(1);
+}
 }  // namespace
 
 void openHiddenGl(int width, int height)
 {
-    if (window != 0)
+    if (context != nullptr)
         return;
-    int argc = 1;
-    char name[] = "knot-bench";
-    char* argv[] = {name, nullptr};
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
-    glutInitWindowSize(width, height);
-    glutInitWindowPosition(10, 10);
-    window = glutCreateWindow(name);
-    glutDisplayFunc(onNothing);
-    // hidden before the event loop ever runs, so X never maps it
-    glutHideWindow();
-    glutMainLoopEvent();
-
-    GLuint framebuffer = 0;
-    GLuint colour = 0;
-    GLuint depthStencil = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glGenRenderbuffers(1, &colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    glGenRenderbuffers(1, &depthStencil);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        std::fprintf(stderr, "benchmark: the offscreen framebuffer is incomplete\n");
-        std::exit(1);
-    }
+    std::string error;
+    context = new HiddenWindow;
+    if (!context->open("knot-bench", error))
+        giveUp(error);
+    if (!framebufferObjectsSupported())
+        giveUp("this GL has no framebuffer objects");
+    target = new OffscreenTarget;
+    if (!target->create(width, height, error))
+        giveUp(error);
     glViewport(0, 0, width, height);
 }
 

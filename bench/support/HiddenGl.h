@@ -1,11 +1,12 @@
-// A GL context for benchmarks: one freeglut window with the viewer's display
-// mode that is never mapped, drawing into an offscreen framebuffer object of
-// the same size (an unmapped window's own pixels are undefined).
+// A GL context for benchmarks: the hidden context knot-render draws with, and
+// an offscreen framebuffer object of the given size with the viewer's depth
+// and stencil buffers.
 #pragma once
 
 #include <string>
 
-// Creates the window and the framebuffer once and leaves both current and bound.
+// Creates the context and the framebuffer once and leaves both current and
+// bound; ends the program with a message on stderr when there is no GL to use.
 void openHiddenGl(int width = 800, int height = 800);
 
 // GL_RENDERER and GL_VERSION of the current context, for the benchmark context lines.

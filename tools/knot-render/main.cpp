@@ -72,7 +72,7 @@ int render(const RenderOptions& options)
 
     HiddenWindow window;
     std::string error;
-    if (!window.open(error))
+    if (!window.open("knot-render", error))
         return fail(error, renderFailure);
 
     if (!framebufferObjectsSupported())

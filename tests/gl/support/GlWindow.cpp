@@ -1,52 +1,50 @@
 #include "GlWindow.h"
 
-#include <GL/freeglut.h>
+#include "HiddenWindow.h"
+#include "OffscreenTarget.h"
 
-#include <chrono>
-#include <thread>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace {
-int window = 0;
-bool shown = false;
+// kept until exit: the tests share one context, as the viewer has one
+HiddenWindow* context = nullptr;
+OffscreenTarget* target = nullptr;
+int targetWidth = 0;
+int targetHeight = 0;
 
-void onTestDisplay() { shown = true; }
+[[noreturn]] void giveUp(const std::string& why)
+{
+    std::fprintf(stderr, "gl tests: %s\n", why.c_str());
+    std::exit(1);
+}
 }  // namespace
 
 void openGlWindow(int width, int height)
 {
-    if (window != 0) {
-        glutSetWindow(window);
-        return;
+    std::string error;
+    if (context == nullptr) {
+        context = new HiddenWindow;
+        if (!context->open("gl-test", error))
+            giveUp(error);
+        if (!framebufferObjectsSupported())
+            giveUp("this GL has no framebuffer objects");
     }
-    int argc = 1;
-    char name[] = "gl-test";
-    char* argv[] = {name, nullptr};
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
-    glutInitWindowSize(width, height);
-    glutInitWindowPosition(10, 10);
-    window = glutCreateWindow(name);
-    glutDisplayFunc(onTestDisplay);
-    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
-    for (int i = 0; i < 200 && !shown; ++i)
-        pumpGlEvents(10);
-    glutSetWindow(window);
-}
-
-void pumpGlEvents(int milliseconds)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    do {
-        glutMainLoopEvent();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    } while (std::chrono::steady_clock::now() < until);
+    if (target != nullptr && targetWidth == width && targetHeight == height)
+        return;
+    delete target;
+    target = new OffscreenTarget;
+    if (!target->create(width, height, error))
+        giveUp(error);
+    targetWidth = width;
+    targetHeight = height;
 }
 
 std::vector<unsigned char> readBackBuffer(int width, int height)
 {
     std::vector<unsigned char> buffer(static_cast<std::size_t>(width) * height * 4);
     glFinish();
-    glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, buffer.data());
     return buffer;

@@ -1,6 +1,6 @@
-// A real GL context for tests: one shown freeglut window (under Xvfb nobody
-// sees it, and only a shown window's pixels are defined), with the viewer's
-// display mode, current once openGlWindow returns.
+// A real GL context for tests: the hidden context the tools draw with, and a
+// framebuffer object with the viewer's depth and stencil buffers to draw into
+// (nothing ever shows on the screen, and the framebuffer's pixels are defined).
 #pragma once
 
 #include "Pixels.h"
@@ -10,12 +10,10 @@
 #include <array>
 #include <vector>
 
-// Opens the window once per process (later calls only make it current) and
-// waits until X has mapped it.
+// Opens the context once per process, and makes a framebuffer of the given
+// size current for drawing and reading (a new one when the size changes).
+// Ends the test program with a message on stderr when there is no GL to use.
 void openGlWindow(int width = 800, int height = 800);
 
-// Lets freeglut handle pending window events for about `milliseconds`.
-void pumpGlEvents(int milliseconds = 50);
-
-// RGBA bytes of the back buffer (the one drawn into), bottom row first.
+// RGBA bytes of the framebuffer drawn into, bottom row first.
 std::vector<unsigned char> readBackBuffer(int width, int height);

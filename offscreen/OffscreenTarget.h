@@ -1,4 +1,4 @@
-// Where knot-render draws: a framebuffer object with an RGBA8 colour and a
+// Where a hidden context draws: a framebuffer object with an RGBA8 colour and a
 // depth24/stencil8 renderbuffer, so the frame has the viewer's depth and
 // stencil buffers without a visible window (a hidden window's pixels are undefined).
 #pragma once

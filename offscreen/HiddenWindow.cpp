@@ -13,6 +13,7 @@ struct HiddenWindow::Connection {
     Colormap colormap = 0;
     Window window = 0;
     GLXContext context = nullptr;
+    std::string program;  // freeglut keeps the argv[0] it was given
 };
 
 namespace {
@@ -52,7 +53,7 @@ HiddenWindow::~HiddenWindow()
         glutExit();
 }
 
-bool HiddenWindow::open(std::string& error)
+bool HiddenWindow::open(const std::string& title, std::string& error)
 {
     const char* name = std::getenv("DISPLAY");
     if (name == nullptr || *name == '\0') {
@@ -81,7 +82,7 @@ bool HiddenWindow::open(std::string& error)
     // created but never mapped: a drawable for the context, never a window on the screen
     c.window = XCreateWindow(c.display, root, 0, 0, 1, 1, 0, visual->depth, InputOutput, visual->visual,
                              CWColormap | CWBorderPixel, &settings);
-    XStoreName(c.display, c.window, "knot-render");
+    XStoreName(c.display, c.window, title.c_str());
     c.context = glXCreateContext(c.display, visual, nullptr, True);
     XFree(visual);
     if (c.context == nullptr || !glXMakeCurrent(c.display, c.window, c.context)) {
@@ -90,8 +91,8 @@ bool HiddenWindow::open(std::string& error)
     }
 
     // GLUT sees none of our arguments, so it cannot mistake an option for one of its own
-    static char program[] = "knot-render";
-    static char* arguments[] = {program, nullptr};
+    c.program = title;
+    char* arguments[] = {c.program.data(), nullptr};
     int count = 1;
     glutInit(&count, arguments);
     return true;
