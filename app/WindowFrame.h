@@ -8,7 +8,9 @@ struct WindowFrameSize {
     int clientHeight;
 };
 
-// Asks the window system about the current window. Where it cannot tell (no
-// current window, no window manager frame), the client size falls back to the
-// given size and the frame to nothing, so no value is ever left unset.
+// Asks the window system about the current GLUT window: the client size from
+// GLUT, the frame from the window manager's _NET_FRAME_EXTENTS (left, right,
+// top, bottom), else from GLUT's border and title bar sizes. Where it cannot
+// tell (no current window, no frame), the client size falls back to the given
+// size and the frame to nothing, so no value is ever left unset.
 WindowFrameSize queryWindowFrameSize(int fallbackWidth, int fallbackHeight);
