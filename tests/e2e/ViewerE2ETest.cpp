@@ -5,10 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 namespace {
 
@@ -37,8 +35,6 @@ std::vector<std::string> slice(const std::vector<std::string>& lines, std::size_
     const auto end = lines.begin() + static_cast<long>(std::min(lines.size(), from + count));
     return {lines.begin() + static_cast<long>(from), end};
 }
-
-void settle(int milliseconds = 400) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 int countShade(const Screenshot& shot, Rgba low, Rgba high) { return countPixels(shot.rgba, low, high); }
 
@@ -83,22 +79,42 @@ protected:
     {
         viewer = std::make_unique<ViewerProcess>(buildDir() + "/knot-viewer", workDir, title);
         ASSERT_TRUE(viewer->waitForLines(expectedLines)) << "the viewer printed " << viewer->lines().size() << " lines";
-        settle();
+        first = viewer->captureWhen([](const Screenshot& shot) { return countLit(shot) > 60000; });
+        ASSERT_GT(countLit(first), 60000) << "no frame with the tube and the torus";
+    }
+
+    // Every line the viewer printed, once it has ended.
+    std::vector<std::string> outputAfterClosing()
+    {
+        viewer->closeWindow();
+        EXPECT_EQ(viewer->waitForExit(), 0);
+        return viewer->lines();
+    }
+
+    // Sends the keys and waits for a frame that shows them all: the last key
+    // given is T, whose torus (gone or back) every frame shows.
+    Screenshot keysThenTorusToggle(const std::string& keys, bool torusShown)
+    {
+        const int before = countLit(viewer->capture());
+        viewer->xdotool(keys + " key t");
+        return viewer->captureWhen([&](const Screenshot& shot) {
+            return torusShown ? countLit(shot) > before + 20000 : countLit(shot) < before - 20000;
+        });
     }
 
     const std::string title = "knot-viewer-e2e-" + std::to_string(::getpid());
     std::unique_ptr<ViewerProcess> viewer;
+    Screenshot first;  // the first full frame
 };
 
 TEST_F(ViewerE2E, PrintsKnotReportThenImageReportThenOneResizeReport)
 {
     start();
-    viewer->drain(300);
-    const auto& lines = viewer->lines();
+    const auto lines = outputAfterClosing();
     EXPECT_EQ(slice(lines, 0, 15), knotReport);
     EXPECT_EQ(slice(lines, 15, 6), imageReport);
     EXPECT_EQ(slice(lines, 21, 5), resizeReport(800, 800));
-    EXPECT_EQ(viewer->countLines("===== TrefoilKnot ====="), 1u);
+    EXPECT_EQ(lines.size(), 26u) << "nothing else in a run without input";
 }
 
 TEST_F(ViewerE2E, EveryResizePrintsOneMoreReportAndTheTitleIsArgvZero)
@@ -106,11 +122,15 @@ TEST_F(ViewerE2E, EveryResizePrintsOneMoreReportAndTheTitleIsArgvZero)
     start();
     // found by its exact title: the window is named after the argv[0] it was started with
     viewer->xdotool("");
-    runCommand("xdotool windowsize " + viewer->window() + " 640 480");
+    viewer->resize(640, 480);
     ASSERT_TRUE(viewer->waitForLines(31));
-    EXPECT_EQ(slice(viewer->lines(), 26, 5), resizeReport(640, 480));
-    viewer->drain(300);
-    EXPECT_EQ(viewer->lines().size(), 31u);
+    // a second resize marks the end of the first one's output: the report follows directly
+    viewer->resize(700, 500);
+    ASSERT_TRUE(viewer->waitForLines(36));
+    const auto lines = outputAfterClosing();
+    EXPECT_EQ(slice(lines, 26, 5), resizeReport(640, 480));
+    EXPECT_EQ(slice(lines, 31, 5), resizeReport(700, 500));
+    EXPECT_EQ(lines.size(), 36u);
 }
 
 TEST_F(ViewerE2E, DefaultSceneShowsTubeEdgesMarkersTorusAndOverlay)
@@ -132,13 +152,12 @@ TEST_F(ViewerE2E, RunsUntexturedWithoutTheImage)
     const auto dir = std::filesystem::temp_directory_path() / ("knot-e2e-empty-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     start(dir.string(), 20);
-    viewer->drain(300);
     EXPECT_EQ(slice(viewer->lines(), 0, 15), knotReport);
     EXPECT_EQ(slice(viewer->lines(), 15, 5), resizeReport(800, 800));
     const Screenshot before = viewer->capture();
-    viewer->xdotool("key space");
-    settle();
-    const Screenshot after = viewer->capture();
+    // space, then T twice: a frame with the torus back shows the space key's effect too
+    keysThenTorusToggle("key space", false);
+    const Screenshot after = keysThenTorusToggle("", true);
     EXPECT_LT(countColourful(after), 1000) << "no texture to show";
     EXPECT_LT(differingPixels(before, after), 200);
     std::filesystem::remove_all(dir);
@@ -149,51 +168,51 @@ TEST_F(ViewerE2E, SpaceShowsTheGridOnTheTube)
     start();
     const int before = countColourful(viewer->capture());
     viewer->xdotool("key space");
-    settle();
-    EXPECT_GT(countColourful(viewer->capture()), before + 5000);
+    const Screenshot shot = viewer->captureWhen([&](const Screenshot& s) { return countColourful(s) > before + 5000; });
+    EXPECT_GT(countColourful(shot), before + 5000);
 }
 
 TEST_F(ViewerE2E, KeysSwitchTorusPathAndDrawMode)
 {
     start();
-    const Screenshot start = viewer->capture();
+    const Screenshot start = first;
 
-    viewer->xdotool("key t");
-    settle();
-    const Screenshot noTorus = viewer->capture();
+    const Screenshot noTorus = keysThenTorusToggle("", false);
     EXPECT_LT(countLit(noTorus), countLit(start) - 20000) << "T removes the torus";
 
     viewer->xdotool("key p");
-    settle();
-    const Screenshot path = viewer->capture();
+    const Screenshot path = viewer->captureWhen(
+        [](const Screenshot& s) { return countShade(s, shade::orangeLow, shade::orangeHigh) > 1500; });
     EXPECT_GT(countShade(path, shade::orangeLow, shade::orangeHigh), 1500) << "P shows the orange path";
     EXPECT_EQ(countShade(path, shade::redLow, shade::redHigh), 0) << "no markers with the path";
 
-    viewer->xdotool("key P key T key d");
-    settle();
-    const Screenshot lines = viewer->capture();
+    // one key at a time, each waited for: the state after P alone may look like outlines
+    viewer->xdotool("key P");
+    viewer->captureWhen([](const Screenshot& s) { return countShade(s, shade::orangeLow, shade::orangeHigh) == 0; });
+    keysThenTorusToggle("", true);
+    viewer->xdotool("key d");
     // outlines leave most of the area the filled tube and torus covered dark
+    const Screenshot lines = viewer->captureWhen([&](const Screenshot& s) { return countLit(s) < countLit(start) / 2; });
     EXPECT_LT(countLit(lines), countLit(start) / 2) << "D shows polygon outlines";
     EXPECT_GT(countLit(lines), 5000);
 
     viewer->xdotool("key D key d");
-    settle();
-    EXPECT_LT(differingPixels(start, viewer->capture()), 500) << "D three times returns to filled polygons";
+    const Screenshot filled = viewer->captureWhen([&](const Screenshot& s) { return differingPixels(start, s) < 500; });
+    EXPECT_LT(differingPixels(start, filled), 500) << "D three times returns to filled polygons";
 
-    viewer->xdotool("key x key 1 key Q");
-    settle();
-    EXPECT_LT(differingPixels(start, viewer->capture()), 500) << "other keys do nothing";
+    // keys are handled in order: once T's change shows, the others before it have been too
+    EXPECT_LT(differingPixels(noTorus, keysThenTorusToggle("key x key 1 key Q", false)), 500) << "other keys do nothing";
 }
 
 TEST_F(ViewerE2E, NChangesOnlyTheLeafCountLineOfTheOverlay)
 {
     start();
-    viewer->xdotool("key t key p");  // leave only white text in the overlay's corner
-    settle();
-    const Screenshot before = viewer->capture();
+    // leave only white text in the overlay's corner
+    const Screenshot before = keysThenTorusToggle("key p", false);
+    ASSERT_GT(countShade(before, shade::orangeLow, shade::orangeHigh), 1500);
     viewer->xdotool("key n");
-    settle();
-    const Screenshot after = viewer->capture();
+    const Screenshot after =
+        viewer->captureWhen([&](const Screenshot& s) { return differingPixels(before, s, 24, 120, 780) > 300; });
     for (int k = 1; k <= 8; ++k) {
         if (k == 4)
             EXPECT_NE(overlayLineMask(before, k), overlayLineMask(after, k)) << "N Count line";
@@ -206,33 +225,29 @@ TEST_F(ViewerE2E, NChangesOnlyTheLeafCountLineOfTheOverlay)
 TEST_F(ViewerE2E, LeftDragOrbitsAndRightDragZooms)
 {
     start();
-    const Screenshot start = viewer->capture();
+    const Screenshot start = first;
     const std::string id = viewer->window();
 
     viewer->xdotool("mousedown 1 mousemove --window " + id + " 460 430 mouseup 1");
-    settle();
-    const Screenshot orbited = viewer->capture();
+    const Screenshot orbited = viewer->captureWhen([&](const Screenshot& s) { return differingPixels(start, s) > 5000; });
     EXPECT_GT(differingPixels(start, orbited), 5000) << "a left drag turns the scene";
 
     // dragging up moves the camera away (0.2 units a pixel): 25 pixels double the distance
     viewer->xdotool("mousedown 3 mousemove --window " + id + " 400 375 mouseup 3");
-    settle();
-    const Screenshot away = viewer->capture();
+    const Screenshot away = viewer->captureWhen([&](const Screenshot& s) { return countLit(s) < countLit(orbited) * 2 / 3; });
     EXPECT_LT(countLit(away), countLit(orbited) * 2 / 3) << "zoomed out";
 
     viewer->xdotool("mousedown 3 mousemove --window " + id + " 400 425 mouseup 3");
-    settle();
-    EXPECT_LT(differingPixels(orbited, viewer->capture()), 800) << "zooming back restores the view";
+    const Screenshot back = viewer->captureWhen([&](const Screenshot& s) { return differingPixels(orbited, s) < 800; });
+    EXPECT_LT(differingPixels(orbited, back), 800) << "zooming back restores the view";
 }
 
 TEST_F(ViewerE2E, EscapeEndsAtOnceWithStatusZeroAndNoMoreOutput)
 {
     start();
-    viewer->drain(200);
-    const std::size_t printed = viewer->lines().size();
     viewer->xdotool("key Escape");
     EXPECT_EQ(viewer->waitForExit(), 0);
-    EXPECT_EQ(viewer->lines().size(), printed);
+    EXPECT_EQ(viewer->lines().size(), 26u) << "the start-up output and nothing after it";
 }
 
 TEST_F(ViewerE2E, ClosingTheWindowEndsWithStatusZero)

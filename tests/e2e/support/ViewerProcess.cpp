@@ -126,6 +126,7 @@ const std::string& ViewerProcess::window()
         const auto start = Clock::now();
         while (windowId.empty() && msSince(start) < 15000) {
             const std::string found = runCommand("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null");
+            // a refused connection prints nothing on stdout: the loop tries again
             windowId = found.substr(0, found.find('\n'));
             if (windowId.empty())
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -136,29 +137,45 @@ const std::string& ViewerProcess::window()
     return windowId;
 }
 
-namespace {
 // An X server that is still closing a client's connection can turn the next one
 // away for a moment; a command refused that way did nothing and is tried again.
-std::string runXCommand(const std::string& command, int& status)
+std::string runXCommand(const std::string& command, int* status, int timeoutMs)
 {
+    const auto start = Clock::now();
     std::string output;
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        output = runCommand(command + " 2>&1", &status);
+    int exit = 0;
+    for (;;) {
+        output = runCommand(command + " 2>&1", &exit);
         const bool refused = output.find("open display") != std::string::npos ||
                              output.find("unable to open X server") != std::string::npos;
-        if (status == 0 || !refused)
+        if (exit == 0 || !refused || msSince(start) >= timeoutMs)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+    if (status != nullptr)
+        *status = exit;
     return output;
 }
-}  // namespace
+
+std::string projectVersion() { return KNOT_VERSION; }
+
+bool waitUntil(const std::function<bool()>& ready, int timeoutMs)
+{
+    const auto start = Clock::now();
+    for (;;) {
+        if (ready())
+            return true;
+        if (msSince(start) >= timeoutMs)
+            return ready();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
 
 void ViewerProcess::xdotool(const std::string& commands)
 {
     const std::string& id = window();
     int status = 0;
-    const std::string output = runXCommand("xdotool mousemove --window " + id + " 400 400 " + commands, status);
+    const std::string output = runXCommand("xdotool mousemove --window " + id + " 400 400 " + commands, &status);
     if (status != 0)
         throw std::runtime_error("xdotool failed: " + commands + ": " + output);
 }
@@ -167,7 +184,7 @@ Screenshot ViewerProcess::capture()
 {
     const std::string file = "/tmp/knot-e2e-" + std::to_string(getpid()) + ".png";
     int status = 0;
-    runXCommand("import -window " + window() + " png32:" + file, status);
+    runXCommand("import -window " + window() + " png32:" + file, &status);
     Png image;
     if (status != 0 || !image.read(file.c_str()))
         throw std::runtime_error("screenshot failed: " + image.getMessage());
@@ -179,10 +196,32 @@ Screenshot ViewerProcess::capture()
     return shot;
 }
 
+Screenshot ViewerProcess::captureWhen(const std::function<bool(const Screenshot&)>& ready, int timeoutMs)
+{
+    const auto start = Clock::now();
+    for (;;) {
+        Screenshot shot = capture();
+        if (ready(shot) || msSince(start) >= timeoutMs)
+            return shot;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+}
+
+void ViewerProcess::resize(int width, int height)
+{
+    int status = 0;
+    const std::string output =
+        runXCommand("xdotool windowsize " + window() + " " + std::to_string(width) + " " + std::to_string(height),
+                    &status);
+    if (status != 0)
+        throw std::runtime_error("xdotool windowsize failed: " + output);
+}
+
 void ViewerProcess::closeWindow()
 {
     const Window id = static_cast<Window>(std::stoul(window()));
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = nullptr;
+    waitUntil([&] { return (display = XOpenDisplay(nullptr)) != nullptr; }, 10000);
     if (display == nullptr)
         throw std::runtime_error("cannot open the X display");
     XEvent event{};

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,17 @@ std::string buildDir();
 
 // Runs a shell command, returns its standard output; `status` gets the exit status.
 std::string runCommand(const std::string& command, int* status = nullptr);
+
+// Runs an X client command (standard error merged into the result), trying it
+// again for up to `timeoutMs` while the X server turns its connection away.
+std::string runXCommand(const std::string& command, int* status = nullptr, int timeoutMs = 10000);
+
+// The project's version, as the tools print it.
+std::string projectVersion();
+
+// Calls `ready` every few milliseconds until it returns true or the time is up;
+// returns its last answer.
+bool waitUntil(const std::function<bool()>& ready, int timeoutMs = 15000);
 
 struct Screenshot {
     int width = 0;
@@ -41,6 +53,11 @@ public:
     // Sends xdotool commands with the pointer first moved into the window.
     void xdotool(const std::string& commands);
     Screenshot capture();
+    // Captures the window until `ready` holds for a picture or the time is up,
+    // and returns the last picture: the way to wait for a frame that shows a change.
+    Screenshot captureWhen(const std::function<bool(const Screenshot&)>& ready, int timeoutMs = 15000);
+    // Resizes the window's client area (xdotool windowsize).
+    void resize(int width, int height);
     // Asks the window to close the way a window manager's close button does (WM_DELETE_WINDOW).
     void closeWindow();
 
