@@ -107,7 +107,12 @@ int main(int argc, char** argv)
         return 2;
     }
     const bool wantKnot = std::strcmp(argv[1], "knot") == 0;
+    // a server still closing another client's connection turns a new one away for a moment
     Display* display = XOpenDisplay(nullptr);
+    for (int attempt = 0; display == nullptr && attempt < 50; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        display = XOpenDisplay(nullptr);
+    }
     if (display == nullptr) {
         std::fprintf(stderr, "startup-probe: cannot open the X display\n");
         return 1;

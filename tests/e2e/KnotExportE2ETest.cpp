@@ -2,6 +2,7 @@
 // every file as it was, the formats agree with each other bit for bit, and
 // readers written elsewhere (assimp, admesh) open the files and find the mesh.
 #include "DeviceNode.h"
+#include "ViewerProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,19 @@ RunResult run(const std::string& program, const std::vector<std::string>& args, 
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
 
+    // the checkout may live below a folder closed to others (root's home is
+    // 0700): the unprivileged child runs a copy from its own open folder
+    const bool dropToNobody = settings.asNobody && geteuid() == 0;
+    std::string runnable = program;
+    if (dropToNobody) {
+        const fs::path copy = captureDir / fs::path(program).filename();
+        fs::copy_file(program, copy);
+        fs::permissions(captureDir, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+        fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+        runnable = copy.string();
+    }
+
     const pid_t pid = fork();
     if (pid == 0) {
         const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -127,10 +141,9 @@ RunResult run(const std::string& program, const std::vector<std::string>& args, 
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 _exit(126);
         }
-        const bool dropToNobody = settings.asNobody && geteuid() == 0;
         if (dropToNobody && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
             _exit(126);
-        execvp(program.c_str(), argv.data());
+        execvp(runnable.c_str(), argv.data());
         _exit(127);
     }
     RunResult result;
@@ -384,15 +397,9 @@ TEST_F(KnotExport, HelpAndVersion)
     EXPECT_TRUE(help.out.starts_with("Usage: knot-export [OPTION]... -o FILE\n")) << help.out;
     EXPECT_NE(help.out.find("- writes to standard output"), std::string::npos);
 
-    // the project's version, from `project(NAME VERSION x.y.z ...)`
-    const std::string cmake = readFile(KNOT_SOURCE_DIR "/CMakeLists.txt");
-    const std::size_t at = cmake.find(" VERSION ", cmake.find("project("));
-    ASSERT_NE(at, std::string::npos);
-    const std::size_t from = at + 9;
-    const std::string version = cmake.substr(from, cmake.find_first_of(" )", from) - from);
     const RunResult r = exportWith({"--version"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, "knot-export " + version + "\n");
+    EXPECT_EQ(r.out, "knot-export " + projectVersion() + "\n");
     EXPECT_EQ(listDirectory(dir), std::vector<std::string>{});
 }
 

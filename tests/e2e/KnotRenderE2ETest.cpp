@@ -279,7 +279,7 @@ TEST_F(KnotRenderE2E, HelpAndVersionGoToStandardOutput)
     }
     Render version({"--version"}, dir, logs);
     EXPECT_EQ(version.wait(), 0);
-    EXPECT_EQ(version.out(), "knot-render 1.0.0\n");
+    EXPECT_EQ(version.out(), "knot-render " + projectVersion() + "\n");
     EXPECT_TRUE(listDir().empty());
 }
 
@@ -453,26 +453,18 @@ TEST_F(KnotRenderE2E, NeverShowsAWindowWhileItRenders)
     // big enough to keep it busy for a while after its window exists
     Render run({"--size", "4000x4000", "--texture-file", texture, "-o", (dir / "big.png").string()}, dir, logs);
 
-    const auto start = std::chrono::steady_clock::now();
-    std::string hidden;
-    while (run.running() && hidden.empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
-        watcher.poll();
-        hidden = runCommand("xdotool search --name '^knot-render$' 2>/dev/null");
-    }
-    const std::string visible = runCommand("xdotool search --onlyvisible --name '^knot-render$' 2>/dev/null");
-    const bool stillRunning = run.running();
-    EXPECT_NE(hidden, "") << "its window exists: " << run.err();
-    EXPECT_EQ(visible, "") << "but is not viewable";
-    EXPECT_TRUE(stillRunning) << "the searches ran while it rendered";
-
+    // the watcher sees every window the render creates and maps however quickly
+    // it ends; searches that happen to run while it renders must find nothing viewable
+    std::string visible;
     while (run.running()) {
         watcher.poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        visible += runCommand("xdotool search --onlyvisible --name '^knot-render$' 2>/dev/null");
     }
     watcher.poll();
     EXPECT_EQ(run.wait(), 0) << run.err();
-    EXPECT_GE(watcher.created, 1);
+    EXPECT_GE(watcher.created, 1) << "its window exists";
     EXPECT_TRUE(watcher.mappedAt.empty()) << "a window was mapped";
+    EXPECT_EQ(visible, "") << "but is not viewable";
 }
 
 }  // namespace

@@ -212,17 +212,26 @@ void PrintTo(const UnreadableFile& f, std::ostream* out) { *out << f.name; }
 
 class TextureFailures : public TextureLoading, public ::testing::WithParamInterface<UnreadableFile> {};
 
-// No GL call at all: the binding, the texture environment and the name
-// counter are as they were, and nothing is printed.
+// No GL call at all: the binding, the texture environment and the set of
+// texture objects are as they were, and nothing is printed.
 TEST_P(TextureFailures, ReturnZeroAndTouchNothing)
 {
     const std::string fileName = GetParam().prepare(dir);
 
     GLuint marker = 0;
     glGenTextures(1, &marker);
+    // GL promises no order of names, so every name up to well past the ones in use is looked at
+    const auto textureObjects = [limit = marker + 4096] {
+        std::vector<GLuint> names;
+        for (GLuint name = 1; name < limit; ++name)
+            if (glIsTexture(name) == GL_TRUE)
+                names.push_back(name);
+        return names;
+    };
     glBindTexture(GL_TEXTURE_2D, marker);
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLfloat>(GL_REPLACE));
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    const std::vector<GLuint> objectsBefore = textureObjects();
 
     std::string printed;
     EXPECT_EQ(load(fileName, true, printed), 0u);
@@ -234,10 +243,7 @@ TEST_P(TextureFailures, ReturnZeroAndTouchNothing)
     GLint envMode = 0;
     glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &envMode);
     EXPECT_EQ(envMode, GL_REPLACE);
-    EXPECT_EQ(glIsTexture(marker + 1), GL_FALSE);
-    GLuint next = 0;
-    glGenTextures(1, &next);
-    EXPECT_EQ(next, marker + 1) << "a texture name was taken by the failed load";
+    EXPECT_EQ(textureObjects(), objectsBefore) << "the failed load made a texture object";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     glBindTexture(GL_TEXTURE_2D, 0);
