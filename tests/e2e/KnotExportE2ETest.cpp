@@ -415,8 +415,8 @@ struct WriteFailure {
 };
 
 const WriteFailure writeFailures[] = {
-    {"MissingDirectory", "missing/knot.obj", {}, "No such file or directory"},
-    {"TargetIsADirectory", "existing", {}, "Is a directory"},
+    {"MissingDirectory", "missing/knot.obj", RunSettings{}, "No such file or directory"},
+    {"TargetIsADirectory", "existing", RunSettings{}, "Is a directory"},
     {"NoPermission", "existing/knot.obj", asNobody(), "Permission denied", true},
     // a file size limit stops write() short as a full disk would
     {"WriteStopsShort", "existing/knot.obj", fileSizeLimit(64 * 1024), "File too large"},

@@ -74,8 +74,12 @@ struct TubeCase {
 
 std::string caseName(const testing::TestParamInfo<TubeCase>& info)
 {
-    return "N" + std::to_string(info.param.leaves) + (info.param.mode == Project ? "Project" : "Transform") +
-           (info.param.smooth ? "Smooth" : "Flat");
+    // appended, not `"N" + std::to_string(...)`: GCC 12 at -O3 warns falsely (-Wrestrict) on that
+    std::string name = "N";
+    name += std::to_string(info.param.leaves);
+    name += info.param.mode == Project ? "Project" : "Transform";
+    name += info.param.smooth ? "Smooth" : "Flat";
+    return name;
 }
 
 std::vector<TubeCase> tubeCases(std::vector<int> modes)
