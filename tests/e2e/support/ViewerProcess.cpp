@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -198,12 +199,23 @@ Screenshot ViewerProcess::capture()
 
 Screenshot ViewerProcess::captureWhen(const std::function<bool(const Screenshot&)>& ready, int timeoutMs)
 {
+    // the swap puts a frame on the window in strips, so a capture can hold part
+    // of the old frame and part of the new: a frame counts once two captures in
+    // a row agree pixel for pixel (frames without a change are identical)
     const auto start = Clock::now();
+    Screenshot shot = capture();
     for (;;) {
-        Screenshot shot = capture();
-        if (ready(shot) || msSince(start) >= timeoutMs)
+        if (ready(shot)) {
+            Screenshot again = capture();
+            if (ready(again) && differingPixels(shot, again, 0) == 0)
+                return again;
+            shot = std::move(again);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            shot = capture();
+        }
+        if (msSince(start) >= timeoutMs)
             return shot;
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
 }
 

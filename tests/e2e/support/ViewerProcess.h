@@ -53,8 +53,9 @@ public:
     // Sends xdotool commands with the pointer first moved into the window.
     void xdotool(const std::string& commands);
     Screenshot capture();
-    // Captures the window until `ready` holds for a picture or the time is up,
-    // and returns the last picture: the way to wait for a frame that shows a change.
+    // Captures the window until `ready` holds for a whole frame (two captures in
+    // a row that agree) or the time is up, and returns the last picture: the way
+    // to wait for a frame that shows a change.
     Screenshot captureWhen(const std::function<bool(const Screenshot&)>& ready, int timeoutMs = 15000);
     // Resizes the window's client area (xdotool windowsize).
     void resize(int width, int height);
