@@ -81,12 +81,26 @@ XServer::XServer(bool withWindowManager)
     setenv("DISPLAY", name.c_str(), 1);
 
     if (withWindowManager) {
-        manager = fork();
-        if (manager == 0) {
-            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        if (!waitUntil([&] { return managerAnnounced(name); }, 20000))
+        // a busy server can turn openbox's first connection away, and openbox
+        // then ends at once: it is started again until it announces itself
+        const auto startManager = [] {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            return pid;
+        };
+        manager = startManager();
+        const bool announced = waitUntil(
+            [&] {
+                int status = 0;
+                if (manager > 0 && waitpid(manager, &status, WNOHANG) == manager)
+                    manager = startManager();
+                return managerAnnounced(name);
+            },
+            20000);
+        if (!announced)
             return;
     }
     isReady = true;
