@@ -1,10 +1,12 @@
 // knot-export of the 9000 x 180 knot in every format, each beside its limit:
 // export-limit, which builds the same knot in a process of its own and writes
-// the same numbers formatted with std::to_chars (text formats) or the same
-// number of bytes (binary formats) to a file beside it, durably as knot-export
-// does. Both run as child processes timed from spawn to exit, so process
+// the same numbers of the same closed mesh formatted with std::to_chars (text
+// formats; base64 for gltf, deflated for 3mf) or the same number of bytes
+// (binary formats) to a file beside it, durably as knot-export does. Both run as child processes timed from spawn to exit, so process
 // start, the build and the final fsync are on both sides; the build alone
-// (export-limit none) shows how much of either that is. Every repetition is
+// (export-limit none) shows how much of either that is, and the build with the
+// closed mesh's lists gathered (export-limit gather) what the text limits spend
+// before their first number. Every repetition is
 // one run; beside the time each reports its peak resident memory (ru_maxrss)
 // and the file's size, and export/arrays the bytes of the knot's arrays once
 // built, which the peak is judged against.
@@ -40,6 +42,9 @@ constexpr FormatCase formats[] = {
     {"ply-ascii", "ply", "ply-ascii"},
     {"ply", "ply", "bytes"},
     {"stl", "stl", "bytes"},
+    {"glb", "glb", "bytes"},
+    {"gltf", "gltf", "gltf"},
+    {"3mf", "3mf", "3mf"},
 };
 
 constexpr int sectors = 9000;
@@ -86,9 +91,15 @@ std::vector<std::string> exportArgs(const FormatCase& format)
             format.name, "-o", outputFile(format, false)};
 }
 
-void timed(benchmark::State& state, const std::vector<std::string>& args, const std::string& file, bool text)
+// how the limit is made, for the report: 0 bytes, 1 to_chars text, 2 base64, 3 to_chars text deflated
+int limitKind(const std::string& recipe)
 {
-    state.counters["text_format"] = text ? 1 : 0;
+    return recipe == "bytes" ? 0 : recipe == "gltf" ? 2 : recipe == "3mf" ? 3 : 1;
+}
+
+void timed(benchmark::State& state, const std::vector<std::string>& args, const std::string& file, int kind)
+{
+    state.counters["limit_kind"] = kind;
     for (auto _ : state) {
         const ChildRun run = runChild(args);
         if (!run.ok) {
@@ -146,15 +157,19 @@ int main(int argc, char** argv)
         const std::string size = std::to_string(std::filesystem::file_size(outputFile(format, false)));
         std::filesystem::remove(outputFile(format, false));
         const std::string name = std::string("export/") + format.name;
-        const bool text = std::string(format.recipe) != "bytes";
-        configure(benchmark::RegisterBenchmark(name.c_str(), timed, exportArgs(format), outputFile(format, false), text));
+        const int kind = limitKind(format.recipe);
+        configure(benchmark::RegisterBenchmark(name.c_str(), timed, exportArgs(format), outputFile(format, false), kind));
         std::vector<std::string> limit = {limiter, format.recipe, outputFile(format, true), std::to_string(sectors),
                                           std::to_string(sides), size};
-        configure(benchmark::RegisterBenchmark((name + "/limit").c_str(), timed, limit, outputFile(format, true), text));
+        configure(benchmark::RegisterBenchmark((name + "/limit").c_str(), timed, limit, outputFile(format, true), kind));
     }
     configure(benchmark::RegisterBenchmark(
         "export/build_only", timed,
-        std::vector<std::string>{limiter, "none", "-", std::to_string(sectors), std::to_string(sides)}, std::string(), false));
+        std::vector<std::string>{limiter, "none", "-", std::to_string(sectors), std::to_string(sides)}, std::string(), 0));
+    // what the text limits spend before formatting: the closed mesh's lists gathered into plain arrays
+    configure(benchmark::RegisterBenchmark(
+        "export/build_gather", timed,
+        std::vector<std::string>{limiter, "gather", "-", std::to_string(sectors), std::to_string(sides)}, std::string(), 0));
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -187,17 +187,20 @@ for (const [name, label] of [['frame/default', 'frame, default scene'], ['frame/
 failedRows('export', 'export of the 9000x180 knot');
 const arrayBytes = median('export/arrays')?.array_bytes;
 const buildOnly = ms('export/build_only');
+const buildGather = ms('export/build_gather');
 for (const [name, entry] of rows) {
   const format = /^export\/([^/]+)$/.exec(name)?.[1];
   const limit = median(`${name}/limit`);
-  if (!format || !limit || format === 'arrays' || format === 'build_only')
+  if (!format || !limit || format === 'arrays' || format === 'build_only' || format === 'build_gather')
     continue;
   const own = entry.median;
-  const text = own.text_format === 1;
+  const recipe = ['the same number of bytes written', 'the same numbers through std::to_chars, written',
+                  'the same bytes as base64, written', 'the same numbers through std::to_chars, deflated by zlib, written'];
   const ratio = own.ms / limit.ms;
   row(`export ${format} 9000x180 (${(own.file_bytes / 1e6).toFixed(0)} MB, to a file)`, fmtMs(own.ms),
-      `limit: ${text ? 'the same numbers through std::to_chars, written' : 'the same number of bytes written'} ` +
-      `(${(limit.file_bytes / 1e6).toFixed(0)} MB) ${fmtMs(limit.ms)}; the build alone ${fmtMs(buildOnly)}`,
+      `limit: ${recipe[own.limit_kind] ?? 'unknown'} ` +
+      `(${(limit.file_bytes / 1e6).toFixed(0)} MB) ${fmtMs(limit.ms)}; the build alone ${fmtMs(buildOnly)}` +
+      (own.limit_kind > 0 ? `, with the closed mesh's lists gathered ${fmtMs(buildGather)}` : ''),
       fmt(ratio, 3), '≤ 1.3 of its limit', judge(ratio <= 1.3));
   if (arrayBytes) {
     const peak = own.peak_kb * 1024;
