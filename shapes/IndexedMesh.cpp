@@ -63,6 +63,11 @@ void IndexedMesh::buildInterleaved()
 void IndexedMesh::finishBuild(int upAxis)
 {
     buildInterleaved();
+    turnFromZUp(upAxis);
+}
+
+void IndexedMesh::turnFromZUp(int upAxis)
+{
     if (upAxis != 3)
         rotateUpAxis(3, upAxis);
 }

@@ -87,6 +87,8 @@ protected:
     void buildInterleaved();
     // The end of every build: the interleaved array, then the turn from Z up to `upAxis`.
     void finishBuild(int upAxis);
+    // The turn alone, for a build that wrote its interleaved records itself.
+    void turnFromZUp(int upAxis);
 
     // Gives `array` exactly `count` elements, to be overwritten: storage of exactly that size is
     // kept, any other is released and taken anew at that size, so a smaller mesh never holds

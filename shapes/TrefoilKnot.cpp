@@ -182,14 +182,15 @@ void TrefoilKnot::buildFlat()
     fitExactly(texCoords, 8 * n * s);
     fitExactly(indices, 6 * n * s);
     fitExactly(lineIndices, 4 * n * s);
+    fitExactly(interleavedVertices, 32 * n * s);
     {
         // the rings live only while the quads are cut from them
         std::vector<float> rings(3 * (n + 1) * (s + 1));
         placeTubeRings(rings, {});
-        tube::flatQuads(rings, n, s, vertices, normals, texCoords);
+        tube::flatQuads(rings, n, s, vertices, normals, texCoords, interleavedVertices);
     }
     tube::flatIndices(n * s, indices, lineIndices);
-    finishBuild(upAxis);
+    turnFromZUp(upAxis);
 }
 
 std::vector<std::uint32_t> TrefoilKnot::markerVertices() const

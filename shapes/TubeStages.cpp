@@ -276,31 +276,37 @@ void smoothIndices(std::size_t segments, std::size_t sides, std::span<std::uint3
 }
 
 void flatQuads(std::span<const float> rings, std::size_t segments, std::size_t sides, std::span<float> vertices,
-               std::span<float> normals, std::span<float> texCoords)
+               std::span<float> normals, std::span<float> texCoords, std::span<float> interleaved)
 {
     const std::vector<float> along = fractions(segments);
     const std::vector<float> around = fractions(sides);
     const std::size_t s = sides;
-    std::size_t v = 0;
+    float* position = vertices.data();
+    float* normal = normals.data();
+    float* texCoord = texCoords.data();
+    float* record = interleaved.data();
     for (std::size_t i = 0; i < segments; ++i) {
+        const float* rowPosition = position;
+        const float* rowNormal = normal;
+        const float* rowTexCoord = texCoord;
         for (std::size_t j = 0; j < s; ++j) {
-            const std::size_t corners[4] = {i * (s + 1) + j, i * (s + 1) + j + 1, (i + 1) * (s + 1) + j,
-                                            (i + 1) * (s + 1) + j + 1};
-            const std::size_t ringOf[4] = {i, i, i + 1, i + 1};
-            const std::size_t pointOf[4] = {j, j + 1, j, j + 1};
-            for (int c = 0; c < 4; ++c) {
-                put(vertices, v + static_cast<std::size_t>(c), pointAt(rings, corners[c]));
-                texCoords[2 * (v + static_cast<std::size_t>(c))] = along[ringOf[c]];
-                texCoords[2 * (v + static_cast<std::size_t>(c)) + 1] = around[pointOf[c]];
-            }
-            const Point a = pointAt(rings, corners[0]);
-            const Point b = pointAt(rings, corners[1]);
-            const Point c = pointAt(rings, corners[2]);
+            const std::size_t first = i * (s + 1) + j;
+            const Point corners[4] = {pointAt(rings, first), pointAt(rings, first + 1), pointAt(rings, first + s + 1),
+                                      pointAt(rings, first + s + 2)};
             // a collapsed quad keeps its tiny normal instead of the zero faceNormal would give
-            const Point m = normalizedIfLong(cross(sub(b, a), sub(c, a)));
-            for (std::size_t corner = 0; corner < 4; ++corner)
-                put(normals, v + corner, m);
-            v += 4;
+            const Point m = normalizedIfLong(cross(sub(corners[1], corners[0]), sub(corners[2], corners[0])));
+            for (std::size_t c = 0; c < 4; ++c, position += 3, normal += 3, texCoord += 2) {
+                position[0] = corners[c][0], position[1] = corners[c][1], position[2] = corners[c][2];
+                normal[0] = m[0], normal[1] = m[1], normal[2] = m[2];
+                texCoord[0] = along[i + c / 2], texCoord[1] = around[j + c % 2];
+            }
+        }
+        // one sector's records from its vertices while they are still in the cache: copied after the
+        // whole build, they were read back from memory at big sizes
+        for (std::size_t v = 0; v < 4 * s; ++v, record += 8) {
+            record[0] = rowPosition[3 * v], record[1] = rowPosition[3 * v + 1], record[2] = rowPosition[3 * v + 2];
+            record[3] = rowNormal[3 * v], record[4] = rowNormal[3 * v + 1], record[5] = rowNormal[3 * v + 2];
+            record[6] = rowTexCoord[2 * v], record[7] = rowTexCoord[2 * v + 1];
         }
     }
 }

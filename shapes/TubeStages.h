@@ -78,9 +78,10 @@ void ringTexCoords(std::size_t segments, std::size_t sides, std::span<float> tex
 // One vertex per ring point: triangles (a, a+1, b), (b, a+1, b+1) and segments (a, a+1), (a, b) per quad.
 void smoothIndices(std::size_t segments, std::size_t sides, std::span<std::uint32_t> indices,
                    std::span<std::uint32_t> lineIndices);
-// Four vertices per quad (corners A B C D), their texture coordinates and four copies of the face normal.
+// Four vertices per quad (corners A B C D), their texture coordinates and four copies of the face normal,
+// each vertex also as one 8-float interleaved record (position, normal, texture coordinate).
 void flatQuads(std::span<const float> rings, std::size_t segments, std::size_t sides, std::span<float> vertices,
-               std::span<float> normals, std::span<float> texCoords);
+               std::span<float> normals, std::span<float> texCoords, std::span<float> interleaved);
 // Triangles (e, e+1, e+2), (e+2, e+1, e+3) and segments (e, e+1), (e, e+2) for quad q, e = 4 q.
 void flatIndices(std::size_t quads, std::span<std::uint32_t> indices, std::span<std::uint32_t> lineIndices);
 
