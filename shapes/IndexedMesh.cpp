@@ -1,8 +1,11 @@
 #include "IndexedMesh.h"
 
 #include <cmath>
+#include <cstdint>
 #include <ostream>
 #include <utility>
+
+#include <sys/mman.h>
 
 std::array<float, 3> IndexedMesh::faceNormal(float x1, float y1, float z1,
                                              float x2, float y2, float z2,
@@ -70,6 +73,17 @@ void IndexedMesh::turnFromZUp(int upAxis)
 {
     if (upAxis != 3)
         rotateUpAxis(3, upAxis);
+}
+
+void IndexedMesh::adviseHugePages(void* start, std::size_t bytes)
+{
+    constexpr std::uintptr_t block = std::uintptr_t{1} << 21;
+    const auto begin = reinterpret_cast<std::uintptr_t>(start);
+    const std::uintptr_t first = (begin + block - 1) & ~(block - 1);
+    const std::uintptr_t last = (begin + bytes) & ~(block - 1);
+    // only blocks wholly inside the array, so no neighbour's memory changes; a refusal costs nothing but speed
+    if (first < last)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
 void IndexedMesh::flipNormals()

@@ -99,9 +99,14 @@ protected:
         if (array.capacity() != count) {
             std::vector<T>().swap(array);
             array.reserve(count);
+            adviseHugePages(array.data(), count * sizeof(T));
         }
         array.resize(count);
     }
+    // Fresh storage is first touched by resize's zero fill, one fault per 4 KiB page (a new
+    // 9000 x 180 knot took five times its rebuild), so a big array's whole 2 MiB blocks ask
+    // the kernel for huge pages before that.
+    static void adviseHugePages(void* start, std::size_t bytes);
 
     // The setters' one pattern: an argument equal to `current` changes nothing and returns false;
     // any other is stored as `limit` makes it (which may keep the old value) and returns true.

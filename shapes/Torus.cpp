@@ -185,7 +185,9 @@ void Torus::buildFlat()
 
     {
         // the temporary grid, (D + 1) rings of (S + 1) points; released at the end of this scope
-        std::vector<GridPoint> grid((static_cast<std::size_t>(sideCount) + 1) * columns);
+        // (fitExactly for its huge pages)
+        std::vector<GridPoint> grid;
+        fitExactly(grid, (static_cast<std::size_t>(sideCount) + 1) * columns);
         const Sectors sectors(sectorCount, sectorStep);
         GridPoint* point = grid.data();
         for (int i = 0; i <= sideCount; ++i) {

@@ -184,8 +184,9 @@ void TrefoilKnot::buildFlat()
     fitExactly(lineIndices, 4 * n * s);
     fitExactly(interleavedVertices, 32 * n * s);
     {
-        // the rings live only while the quads are cut from them
-        std::vector<float> rings(3 * (n + 1) * (s + 1));
+        // the rings live only while the quads are cut from them (fitExactly for its huge pages)
+        std::vector<float> rings;
+        fitExactly(rings, 3 * (n + 1) * (s + 1));
         placeTubeRings(rings, {});
         tube::flatQuads(rings, n, s, vertices, normals, texCoords, interleavedVertices);
     }
