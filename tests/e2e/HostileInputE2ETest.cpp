@@ -2,6 +2,7 @@
 // giant files, a header that claims gigapixels, an image wider than GL takes),
 // and the viewer's life when its window is destroyed by another client or its
 // console reader goes away.
+#include "Files.h"
 #include "Pixels.h"
 #include "ViewerProcess.h"
 
@@ -147,54 +148,22 @@ long peakResidentKb(pid_t pid)
 }
 
 // Pixels whose channels spread widely: the texture's hues, red markers aside.
-int countColourful(const Screenshot& shot)
-{
-    int count = 0;
-    for (int row = 0; row < shot.height; ++row)
-        for (int x = 0; x < shot.width; ++x) {
-            const Rgba p = pixelAt(shot.rgba, shot.width, x, row);
-            const bool redMarker = p.r > 150 && p.g < 80 && p.b < 80;
-            if (!redMarker && std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 60)
-                ++count;
-        }
-    return count;
-}
-
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "knot-hostile.XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr)
-            path = pattern;
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    fs::path path;
-};
-
 class HostileTextures : public ::testing::TestWithParam<HostileTexture> {
 protected:
     void SetUp() override
     {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the end-to-end tier needs an X server";
-        ASSERT_FALSE(dir.path.empty());
     }
-    TempDir dir;
+    TempDir dir{"knot-hostile"};
 };
 
 TEST_P(HostileTextures, ViewerStartsUntexturedWithBoundedMemory)
 {
-    GetParam().make(dir.path / "grid4096x512.png");
+    GetParam().make(dir.path() / "grid4096x512.png");
     if (HasFatalFailure())
         return;
     const std::string title = "knot-hostile-" + std::string(GetParam().name);
-    ViewerProcess viewer(buildDir() + "/knot-viewer", dir.path.string(), title);
+    ViewerProcess viewer(buildDir() + "/knot-viewer", dir.path().string(), title);
     ASSERT_TRUE(viewer.waitForLines(knotReportLines + resizeReportLines)) << "no first resize report";
     // the image report is missing: the line after the knot's report opens the resize report
     EXPECT_EQ(viewer.lines()[knotReportLines], "window resized: 800 x 800");
@@ -210,7 +179,7 @@ TEST_P(HostileTextures, ViewerStartsUntexturedWithBoundedMemory)
     viewer.xdotool("key space");
     const auto until = Clock::now() + std::chrono::milliseconds(600);
     while (Clock::now() < until)
-        EXPECT_LT(countColourful(viewer.capture()), 1000) << "a texture appeared";
+        EXPECT_LT(countColourful(viewer.capture().rgba), 1000) << "a texture appeared";
 
     viewer.xdotool("key Escape");
     EXPECT_EQ(viewer.waitForExit(), 0);
@@ -218,14 +187,14 @@ TEST_P(HostileTextures, ViewerStartsUntexturedWithBoundedMemory)
 
 TEST_P(HostileTextures, KnotRenderFailsWithOneLineAndWritesNothing)
 {
-    const fs::path texture = dir.path / "texture.png";
+    const fs::path texture = dir.path() / "texture.png";
     GetParam().make(texture);
     if (HasFatalFailure())
         return;
-    const fs::path out = dir.path / "out.png";
+    const fs::path out = dir.path() / "out.png";
     int status = -1;
     const std::string printed =
-        runCommand("cd " + quoted(dir.path.string()) + " && timeout 60 " + quoted(buildDir() + "/knot-render") +
+        runCommand("cd " + quoted(dir.path().string()) + " && timeout 60 " + quoted(buildDir() + "/knot-render") +
                        " --size 64x64 --texture-file " + quoted(texture.string()) + " -o " + quoted(out.string()) +
                        " 2>&1",
                    &status);
@@ -243,13 +212,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostileTextures, ::testing::ValuesIn(hostileText
 TEST(HostileTextureReasons, KnotRenderNamesTheGlLimitForAnImageTooWide)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr);
-    TempDir dir;
-    const fs::path texture = dir.path / "wide.png";
+    TempDir dir{"knot-hostile"};
+    const fs::path texture = dir.path() / "wide.png";
     makeTooWide(texture);
     int status = -1;
     const std::string printed = runCommand(quoted(buildDir() + "/knot-render") + " --size 64x64 --texture-file " +
                                                quoted(texture.string()) + " -o " +
-                                               quoted((dir.path / "out.png").string()) + " 2>&1",
+                                               quoted((dir.path() / "out.png").string()) + " 2>&1",
                                            &status);
     EXPECT_EQ(status, 1);
     EXPECT_NE(printed.find("': its 20000x1 pixels exceed this GL's largest texture ("), std::string::npos) << printed;

@@ -1,7 +1,10 @@
 // knot-export as a user runs it: bad command lines and failing writes leave
 // every file as it was, the formats agree with each other bit for bit, and
 // readers written elsewhere (assimp, admesh) open the files and find the mesh.
+#include "Bytes.h"
 #include "DeviceNode.h"
+#include "Files.h"
+#include "Process.h"
 #include "ViewerProcess.h"
 
 #include <gtest/gtest.h>
@@ -35,148 +38,35 @@ namespace {
 
 const std::string exportProgram = KNOT_BUILD_DIR "/knot-export";
 
-std::string readFile(const fs::path& path)
+ChildSettings asNobody()
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    ASSERT_TRUE(out.good()) << path;
-}
-
-std::vector<std::string> listDirectory(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-struct RunSettings {
-    mode_t umask = 022;
-    std::string stdoutPath;  // empty: captured
-    bool asNobody = false;   // when run by root, who ignores permissions: as user nobody
-    rlim_t fileSizeLimit = RLIM_INFINITY;
-};
-
-RunSettings asNobody()
-{
-    RunSettings settings;
+    ChildSettings settings;
     settings.asNobody = true;
     return settings;
 }
 
-RunSettings fileSizeLimit(rlim_t bytes)
+ChildSettings fileSizeLimit(rlim_t bytes)
 {
-    RunSettings settings;
+    ChildSettings settings;
     settings.fileSizeLimit = bytes;
+    settings.ignoreFileSizeSignal = true;
     return settings;
 }
 
-RunSettings stdoutTo(const std::string& path)
+ChildSettings stdoutTo(const std::string& path)
 {
-    RunSettings settings;
+    ChildSettings settings;
     settings.stdoutPath = path;
     return settings;
 }
 
-RunSettings withUmask(mode_t mask)
+ChildSettings withUmask(mode_t mask)
 {
-    RunSettings settings;
+    ChildSettings settings;
     settings.umask = mask;
     return settings;
 }
 
-struct RunResult {
-    int exitCode = -1;  // -1 when the process did not exit by itself
-    std::string out;
-    std::string err;
-};
-
-// Runs `program` (looked up in PATH when it has no slash) in `workDir`, without a shell.
-RunResult run(const std::string& program, const std::vector<std::string>& args, const fs::path& workDir,
-              const RunSettings& settings = {})
-{
-    char pattern[] = "/tmp/knot-export-e2e-run.XXXXXX";
-    const fs::path captureDir = mkdtemp(pattern);
-    const fs::path outPath = settings.stdoutPath.empty() ? captureDir / "out" : fs::path(settings.stdoutPath);
-    const fs::path errPath = captureDir / "err";
-
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-
-    // the checkout may live below a folder closed to others (root's home is
-    // 0700): the unprivileged child runs a copy from its own open folder
-    const bool dropToNobody = settings.asNobody && geteuid() == 0;
-    std::string runnable = program;
-    if (dropToNobody) {
-        const fs::path copy = captureDir / fs::path(program).filename();
-        fs::copy_file(program, copy);
-        fs::permissions(captureDir, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-        fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                  fs::perms::others_read | fs::perms::others_exec);
-        runnable = copy.string();
-    }
-
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0 ||
-            chdir(workDir.c_str()) != 0)
-            _exit(126);
-        umask(settings.umask);
-        if (settings.fileSizeLimit != RLIM_INFINITY) {
-            // ignored, so that write() fails with EFBIG instead of the signal ending the program
-            signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{settings.fileSizeLimit, settings.fileSizeLimit};
-            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
-                _exit(126);
-        }
-        if (dropToNobody && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(126);
-        execvp(runnable.c_str(), argv.data());
-        _exit(127);
-    }
-    RunResult result;
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-        result.exitCode = WEXITSTATUS(status);
-    if (settings.stdoutPath.empty())
-        result.out = readFile(outPath);
-    result.err = readFile(errPath);
-    std::error_code ignored;
-    fs::remove_all(captureDir, ignored);
-    return result;
-}
-
-std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
-
-std::vector<std::uint32_t> bitsOf(const std::vector<float>& values)
-{
-    std::vector<std::uint32_t> bits;
-    for (float v : values)
-        bits.push_back(bitsOf(v));
-    return bits;
-}
-
-std::uint32_t little32(const std::string& bytes, std::size_t at)
-{
-    std::uint32_t value = 0;
-    for (int b = 3; b >= 0; --b)
-        value = (value << 8) | static_cast<unsigned char>(bytes.at(at + b));
-    return value;
-}
-
-float littleFloat(const std::string& bytes, std::size_t at) { return std::bit_cast<float>(little32(bytes, at)); }
 
 // The numbers that follow the first `label` in `text` on its line, up to the first other
 // word ("Volume :  1.77" gives 1.77; "facets :  46   0" gives 46 and 0).
@@ -269,34 +159,31 @@ class KnotExport : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "knot-export-e2e.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
         fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                  fs::perms::others_read | fs::perms::others_exec);
     }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
+    std::string path(const std::string& name) const { return temp.at(name); }
 
-    RunResult exportWith(const std::vector<std::string>& args, const RunSettings& settings = {}) const
+    // knot-export in the test's folder, with a umask of 022 unless the settings name one
+    RunResult exportWith(const std::vector<std::string>& args, ChildSettings settings = {}) const
     {
-        return run(exportProgram, args, dir, settings);
+        settings.workDir = dir;
+        if (!settings.umask)
+            settings.umask = 022;
+        return run(exportProgram, args, settings);
     }
     // The file the arguments write, which must succeed without a word on stderr.
     std::string exported(std::vector<std::string> args, const std::string& name)
     {
         args.insert(args.end(), {"-o", path(name)});
         const RunResult r = exportWith(args);
-        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err, "");
         return readFile(path(name));
     }
 
-    fs::path dir;
+    TempDir temp{"knot-export-e2e"};
+    const fs::path dir = temp.path();
 };
 
 // ---------------------------------------------------------------------------
@@ -338,7 +225,7 @@ TEST_P(KnotExportUsage, ExitTwoOneLineAndNothingWritten)
     std::vector<std::string> args = GetParam().args;
     std::replace(args.begin(), args.end(), std::string("OUT"), path("target.obj"));
     const RunResult r = exportWith(args);
-    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "knot-export: " + GetParam().message + "\n");
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(listDirectory(dir), std::vector<std::string>{"target.obj"});
@@ -367,7 +254,7 @@ TEST_F(KnotExport, UnusableMeshesExitTwoAndLeaveTheOldFile)
         std::vector<std::string> withOutput = args;
         withOutput.insert(withOutput.end(), {"-o", path("target.obj")});
         const RunResult r = exportWith(withOutput);
-        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_EQ(r.status, 2) << r.err;
         EXPECT_TRUE(r.err.starts_with(start)) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_EQ(listDirectory(dir), std::vector<std::string>{"target.obj"});
@@ -379,7 +266,7 @@ TEST_F(KnotExport, AdjustedValuesAreWarnedAboutAndUsed)
 {
     const RunResult r =
         exportWith({"--as-built", "--sides", "1", "--sectors=5", "--tube", "0", "-o", path("thin.obj")});
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err,
               "knot-export: warning: --tube 0 is not positive; using 0.2\n"
               "knot-export: warning: --sectors 5 is below the minimum; using 18\n"
@@ -392,13 +279,13 @@ TEST_F(KnotExport, AdjustedValuesAreWarnedAboutAndUsed)
 TEST_F(KnotExport, HelpAndVersion)
 {
     const RunResult help = exportWith({"--help"});
-    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     EXPECT_TRUE(help.out.starts_with("Usage: knot-export [OPTION]... -o FILE\n")) << help.out;
     EXPECT_NE(help.out.find("- writes to standard output"), std::string::npos);
 
     const RunResult r = exportWith({"--version"});
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "knot-export " + projectVersion() + "\n");
     EXPECT_EQ(listDirectory(dir), std::vector<std::string>{});
 }
@@ -409,14 +296,14 @@ TEST_F(KnotExport, HelpAndVersion)
 struct WriteFailure {
     const char* name;
     std::string target;  // relative to the test directory
-    RunSettings settings;
+    ChildSettings settings;
     std::string reason;
     bool readOnly = false;  // the directory "existing" without write permission
 };
 
 const WriteFailure writeFailures[] = {
-    {"MissingDirectory", "missing/knot.obj", RunSettings{}, "No such file or directory"},
-    {"TargetIsADirectory", "existing", RunSettings{}, "Is a directory"},
+    {"MissingDirectory", "missing/knot.obj", ChildSettings{}, "No such file or directory"},
+    {"TargetIsADirectory", "existing", ChildSettings{}, "Is a directory"},
     {"NoPermission", "existing/knot.obj", asNobody(), "Permission denied", true},
     // a file size limit stops write() short as a full disk would
     {"WriteStopsShort", "existing/knot.obj", fileSizeLimit(64 * 1024), "File too large"},
@@ -435,7 +322,7 @@ TEST_P(KnotExportWriteFailures, ExitOneAndTheOldFileStays)
     fs::permissions(path("existing"), GetParam().readOnly ? readable : readable | fs::perms::owner_write);
     const RunResult r = exportWith({"-o", GetParam().target}, GetParam().settings);
     fs::permissions(path("existing"), fs::perms::owner_write, fs::perm_options::add);
-    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "knot-export: cannot write '" + GetParam().target + "': " + GetParam().reason + "\n");
     EXPECT_EQ(listDirectory(dir), std::vector<std::string>{"existing"});
     EXPECT_EQ(listDirectory(path("existing")), std::vector<std::string>{"knot.obj"});
@@ -452,11 +339,11 @@ TEST_F(KnotExport, FullStandardOutputIsAnError)
         GTEST_SKIP() << why;
     for (const char* format : {"obj", "stl"}) {
         const RunResult r = exportWith({"--format", format, "-o", "-"}, stdoutTo(full));
-        EXPECT_EQ(r.exitCode, 1) << format;
+        EXPECT_EQ(r.status, 1) << format;
         EXPECT_EQ(r.err, "knot-export: cannot write to standard output: No space left on device\n");
     }
     const RunResult help = exportWith({"--help"}, stdoutTo(full));
-    EXPECT_EQ(help.exitCode, 1);
+    EXPECT_EQ(help.status, 1);
     EXPECT_EQ(help.err, "knot-export: cannot write to standard output: No space left on device\n");
 }
 
@@ -469,14 +356,14 @@ TEST_F(KnotExport, FileModesFollowTheUmaskOrTheReplacedFile)
     for (const auto& [mask, expected] : cases) {
         const std::string name = "new" + std::to_string(mask) + ".stl";
         const RunResult r = exportWith({"-o", name}, withUmask(mask));
-        ASSERT_EQ(r.exitCode, 0) << r.err;
+        ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(fs::status(path(name)).permissions(), expected) << "umask " << mask;
     }
     writeFile(path("shared.obj"), "old");
     const fs::perms groupWritable = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                                     fs::perms::group_write;
     fs::permissions(path("shared.obj"), groupWritable);
-    ASSERT_EQ(exportWith({"-o", "shared.obj"}, withUmask(077)).exitCode, 0);
+    ASSERT_EQ(exportWith({"-o", "shared.obj"}, withUmask(077)).status, 0);
     EXPECT_EQ(fs::status(path("shared.obj")).permissions(), groupWritable);
     EXPECT_NE(readFile(path("shared.obj")), "old");
 }
@@ -544,7 +431,7 @@ TEST_F(KnotExport, StandardOutputGetsTheFilesBytes)
     for (const char* format : {"obj", "ply", "stl"}) {
         const std::string file = exported({"--format", format}, std::string("file.") + format);
         const RunResult r = exportWith({"--format", format, "-o", "-"});
-        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.status, 0);
         EXPECT_TRUE(r.out == file) << format;
     }
 }
@@ -560,14 +447,6 @@ TEST_F(KnotExport, ExtensionChoosesTheFormatAndReplacesTheOldFile)
 // ---------------------------------------------------------------------------
 // Readers from elsewhere.
 
-// Runs a Debian tool that the tests need; a missing one fails the test by name.
-RunResult runTool(const std::string& tool, const std::string& package, const std::vector<std::string>& args,
-                  const fs::path& dir)
-{
-    const RunResult r = run(tool, args, dir);
-    EXPECT_NE(r.exitCode, 127) << tool << " is not installed (Debian package " << package << ")";
-    return r;
-}
 
 
 // assimp joins vertices that agree in everything, so vertex counts are checked on
@@ -600,7 +479,7 @@ TEST_P(KnotExportAssimp, ReadsTheMeshWithItsCounts)
 {
     exported(GetParam().args, GetParam().file);
     const RunResult r = runTool("assimp", "assimp-utils", {"info", path(GetParam().file)}, dir);
-    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(firstNumber(r.out, "\nMeshes:"), 1) << r.out;
     EXPECT_EQ(firstNumber(r.out, "\nFaces:"), GetParam().faces) << r.out;
     if (GetParam().vertices >= 0) {
@@ -636,7 +515,7 @@ TEST_P(KnotExportAdmesh, SurfaceClosesWithNormalsAsWritten)
 {
     exported(GetParam().args, "mesh.stl");
     const RunResult r = runTool("admesh", "admesh", {path("mesh.stl")}, dir);
-    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
     const std::string& out = r.out;
     EXPECT_NE(out.find("File type          : Binary STL file"), std::string::npos) << out;
     // admesh's table: the original value, then the one after its repairs

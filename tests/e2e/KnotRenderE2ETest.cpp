@@ -1,8 +1,10 @@
 // The built knot-render in a real X server: what it refuses and how, what the
 // pictures it writes show, that a failure leaves the output file alone, and
 // that it never shows a window.
+#include "Files.h"
 #include "Pixels.h"
 #include "Png.h"
+#include "Process.h"
 #include "ViewerProcess.h"
 
 #include <gtest/gtest.h>
@@ -33,102 +35,30 @@ namespace {
 const std::string program = buildDir() + "/knot-render";
 const std::string texture = buildDir() + "/grid4096x512.png";
 
-// What DISPLAY the program is started with: the tests' own, none, or another.
-struct DisplaySetting {
-    enum { Inherit, Unset, Set } kind = Inherit;
-    std::string value;
-};
-
-std::string readText(const fs::path& path)
+// The settings of a knot-render run: its output goes to files in `logDir`, and
+// DISPLAY is the tests' own unless `display` names another ("" for none).
+ChildSettings renderSettings(const fs::path& workDir, const fs::path& logDir, std::optional<std::string> display)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    ChildSettings settings;
+    settings.workDir = workDir;
+    settings.stdoutPath = logDir / "stdout.txt";
+    settings.stderrPath = logDir / "stderr.txt";
+    settings.argv0 = "knot-render";
+    settings.display = std::move(display);
+    return settings;
 }
 
-// A started knot-render, its output going to files so nothing blocks on a pipe.
-class Render {
+// A started knot-render.
+class Render : public Child {
 public:
     Render(const std::vector<std::string>& args, const fs::path& workDir, const fs::path& logDir,
-           DisplaySetting display = {})
-        : outPath(logDir / "stdout.txt"), errPath(logDir / "stderr.txt")
+           std::optional<std::string> display = {})
+        : Child(program, args, renderSettings(workDir, logDir, std::move(display)))
     {
-        pid = fork();
-        if (pid == 0) {
-            const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (out < 0 || err < 0 || chdir(workDir.c_str()) != 0)
-                _exit(126);
-            dup2(out, STDOUT_FILENO);
-            dup2(err, STDERR_FILENO);
-            if (display.kind == DisplaySetting::Unset)
-                unsetenv("DISPLAY");
-            else if (display.kind == DisplaySetting::Set)
-                setenv("DISPLAY", display.value.c_str(), 1);
-            std::vector<char*> argv{const_cast<char*>("knot-render")};
-            for (const auto& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(program.c_str(), argv.data());
-            _exit(127);
-        }
     }
-    ~Render()
-    {
-        if (running())
-            kill(pid, SIGKILL);
-        wait();
-    }
-    Render(const Render&) = delete;
-    Render& operator=(const Render&) = delete;
-
-    bool running()
-    {
-        if (status)
-            return false;
-        int raw = 0;
-        if (waitpid(pid, &raw, WNOHANG) != pid)
-            return true;
-        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-        return false;
-    }
-    int wait()
-    {
-        if (!status) {
-            int raw = 0;
-            waitpid(pid, &raw, 0);
-            status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-        }
-        return *status;
-    }
-    std::string out() const { return readText(outPath); }
-    std::string err() const { return readText(errPath); }
-
-private:
-    pid_t pid = -1;
-    std::optional<int> status;
-    fs::path outPath, errPath;
 };
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgba;  // top row first
-};
-
-int countLit(const Picture& p) { return countPixels(p.rgba, {20, 20, 20, 0}, {255, 255, 255, 255}); }
-
-// Pixels whose channels spread widely (the texture's hues), red markers aside.
-int countColourful(const Picture& p)
-{
-    int count = 0;
-    for (std::size_t i = 0; i + 3 < p.rgba.size(); i += 4) {
-        const int r = p.rgba[i], g = p.rgba[i + 1], b = p.rgba[i + 2];
-        const bool redMarker = r > 150 && g < 80 && b < 80;
-        if (!redMarker && std::max({r, g, b}) - std::min({r, g, b}) > 60)
-            ++count;
-    }
-    return count;
-}
+using Picture = Screenshot;
 
 int countGrey(const Picture& p, int floor)
 {
@@ -136,20 +66,6 @@ int countGrey(const Picture& p, int floor)
     for (int row = 0; row < p.height; ++row)
         for (int x = 0; x < p.width; ++x)
             count += isGrey(pixelAt(p.rgba, p.width, x, row), floor) ? 1 : 0;
-    return count;
-}
-
-int differing(const Picture& a, const Picture& b)
-{
-    if (a.width != b.width || a.height != b.height)
-        return a.width * a.height;
-    int count = 0;
-    for (std::size_t i = 0; i + 3 < a.rgba.size(); i += 4)
-        for (std::size_t c = 0; c < 3; ++c)
-            if (std::abs(a.rgba[i + c] - b.rgba[i + c]) > 24) {
-                ++count;
-                break;
-            }
     return count;
 }
 
@@ -177,18 +93,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the end-to-end tier needs an X server";
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / ("knot-render-e2e-" + std::to_string(getpid()) + "-" + test->name());
-        logs = dir.string() + "-logs";
-        fs::remove_all(dir);
-        fs::remove_all(logs);
         fs::create_directories(dir);
         fs::create_directories(logs);
-    }
-    void TearDown() override
-    {
-        fs::remove_all(dir);
-        fs::remove_all(logs);
     }
 
     // Renders into dir/name with the given options and expects a silent success.
@@ -207,17 +113,9 @@ protected:
                 std::vector<unsigned char>(image.getPixels(), image.getPixels() + image.getDataSize())};
     }
 
-    std::vector<std::string> listDir() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path dir;   // the working directory of every run, empty at the start
-    fs::path logs;  // the runs' standard output and error
+    TempDir temp{"knot-render-e2e"};
+    const fs::path dir = temp.path() / "work";  // the working directory of every run, empty at the start
+    const fs::path logs = temp.path() / "logs";  // the runs' standard output and error
 };
 
 struct BadRun {
@@ -225,7 +123,7 @@ struct BadRun {
     std::vector<std::string> args;  // "OUT" stands for a path in the test's directory
     int status;
     std::string message;  // expected within the one error line
-    DisplaySetting display = {};
+    std::optional<std::string> display = {};  // as renderSettings takes it
 };
 
 TEST_F(KnotRenderE2E, RefusesBadRunsWithOneErrorLineAndWritesNothing)
@@ -248,8 +146,8 @@ TEST_F(KnotRenderE2E, RefusesBadRunsWithOneErrorLineAndWritesNothing)
         {"output directory missing", {"-o", "no/such/dir/out.png"}, 1,
          "cannot write 'no/such/dir/out.png': No such file or directory"},
         {"output is a directory", {"-o", "a-directory"}, 1, "cannot write 'a-directory': Is a directory"},
-        {"no DISPLAY", {"-o", "OUT"}, 1, "no X display: DISPLAY is not set", {DisplaySetting::Unset, ""}},
-        {"unreachable display", {"-o", "OUT"}, 1, "cannot open the X display ':4711'", {DisplaySetting::Set, ":4711"}},
+        {"no DISPLAY", {"-o", "OUT"}, 1, "no X display: DISPLAY is not set", ""},
+        {"unreachable display", {"-o", "OUT"}, 1, "cannot open the X display ':4711'", ":4711"},
     };
     for (const BadRun& bad : cases) {
         SCOPED_TRACE(bad.what);
@@ -262,7 +160,7 @@ TEST_F(KnotRenderE2E, RefusesBadRunsWithOneErrorLineAndWritesNothing)
         EXPECT_NE(err.find(bad.message), std::string::npos) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_EQ(run.out(), "");
-        EXPECT_EQ(listDir(), std::vector<std::string>{"a-directory"}) << "no file, no temporary left behind";
+        EXPECT_EQ(listDirectory(dir), std::vector<std::string>{"a-directory"}) << "no file, no temporary left behind";
     }
 }
 
@@ -280,7 +178,7 @@ TEST_F(KnotRenderE2E, HelpAndVersionGoToStandardOutput)
     Render version({"--version"}, dir, logs);
     EXPECT_EQ(version.wait(), 0);
     EXPECT_EQ(version.out(), "knot-render " + projectVersion() + "\n");
-    EXPECT_TRUE(listDir().empty());
+    EXPECT_TRUE(listDirectory(dir).empty());
 }
 
 TEST_F(KnotRenderE2E, AnExistingOutputStaysIntactWhenTheRunFails)
@@ -297,9 +195,9 @@ TEST_F(KnotRenderE2E, AnExistingOutputStaysIntactWhenTheRunFails)
         args.insert(args.end(), {"-o", file.string()});
         Render run(args, dir, logs);
         EXPECT_NE(run.wait(), 0) << args.front();
-        EXPECT_EQ(readText(file), before) << args.front();
+        EXPECT_EQ(readFile(file), before) << args.front();
     }
-    EXPECT_EQ(listDir(), std::vector<std::string>{"keep.png"});
+    EXPECT_EQ(listDirectory(dir), std::vector<std::string>{"keep.png"});
 
     const Picture replaced = render({}, "keep.png");
     EXPECT_EQ(replaced.width, 800) << "a run that succeeds does replace it";
@@ -317,7 +215,7 @@ TEST_F(KnotRenderE2E, DefaultPictureShowsTubeMarkersTorusAndOverlay)
     EXPECT_GT(textPixels(textMask(p, 0, 110)), 1000) << "overlay lines at the top";
     EXPECT_GT(whiteInRows(p, 785, 800), 100) << "key hint at the bottom";
     EXPECT_EQ(textPixels(textMask(p, 690, 780)), 0) << "nothing written above the hint";
-    EXPECT_LT(countColourful(p), 1000) << "untextured";
+    EXPECT_LT(countColourful(p.rgba), 1000) << "untextured";
     for (std::size_t i = 3; i < p.rgba.size(); i += 4)
         ASSERT_EQ(p.rgba[i], 255) << "opaque everywhere, the cleared background too";
 }
@@ -332,27 +230,27 @@ TEST_F(KnotRenderE2E, SceneOptionsChangeWhatIsDrawn)
     EXPECT_LT(countGrey(path, 150), countGrey(standard, 150) / 4) << "no tube with the path";
 
     const Picture noTorus = render({"--no-torus"}, "no-torus.png");
-    EXPECT_GT(differing(standard, noTorus), 20000);
-    EXPECT_LT(countLit(noTorus), countLit(standard) - 20000) << "the torus is gone";
+    EXPECT_GT(differingPixels(standard, noTorus), 20000);
+    EXPECT_LT(countLit(noTorus.rgba), countLit(standard.rgba) - 20000) << "the torus is gone";
 
     const Picture lines = render({"--draw", "line"}, "lines.png");
     // outlines leave most of the area the filled tube and torus covered dark
-    EXPECT_LT(countLit(lines), countLit(standard) / 2);
-    EXPECT_GT(countLit(lines), 5000);
+    EXPECT_LT(countLit(lines.rgba), countLit(standard.rgba) / 2);
+    EXPECT_GT(countLit(lines.rgba), 5000);
     EXPECT_GT(whiteInRows(lines, 0, 110), 200) << "the overlay is not drawn as outlines";
 
     const Picture points = render({"--draw=point"}, "points.png");
-    EXPECT_LT(countLit(points), countLit(lines)) << "vertices cover less than outlines";
+    EXPECT_LT(countLit(points.rgba), countLit(lines.rgba)) << "vertices cover less than outlines";
     EXPECT_GT(countPixels(points.rgba, shade::redLow, shade::redHigh), 40) << "markers stay";
 
     const Picture fill = render({"--draw", "fill"}, "fill.png");
-    EXPECT_LT(differing(standard, fill), 50) << "fill is the default";
+    EXPECT_LT(differingPixels(standard, fill), 50) << "fill is the default";
 
     const Picture textured = render({"--texture-file", texture}, "textured.png");
-    EXPECT_GT(countColourful(textured), 20000) << "the grid's hues on the tube";
+    EXPECT_GT(countColourful(textured.rgba), 20000) << "the grid's hues on the tube";
 
     const Picture leaves = render({"--leaves", "5"}, "leaves.png");
-    EXPECT_GT(differing(standard, leaves), 10000) << "another knot";
+    EXPECT_GT(differingPixels(standard, leaves), 10000) << "another knot";
     EXPECT_NE(textMask(standard, 40, 56), textMask(leaves, 40, 56)) << "the overlay's N Count line";
     EXPECT_EQ(textMask(standard, 0, 40), textMask(leaves, 0, 40)) << "the radii lines stay";
 }
@@ -361,24 +259,24 @@ TEST_F(KnotRenderE2E, TextureIsReadFromTheWorkingDirectoryByDefault)
 {
     fs::copy_file(texture, dir / "grid4096x512.png");
     const Picture textured = render({"--texture"});
-    EXPECT_GT(countColourful(textured), 20000);
+    EXPECT_GT(countColourful(textured.rgba), 20000);
 }
 
 TEST_F(KnotRenderE2E, CameraOptionsMoveTheCamera)
 {
     const Picture standard = render({}, "standard.png");
     const Picture far = render({"--distance", "15"}, "far.png");
-    EXPECT_LT(countLit(far), countLit(standard) / 4) << "the scene shrinks with distance";
-    EXPECT_GT(countLit(far), 1000);
+    EXPECT_LT(countLit(far.rgba), countLit(standard.rgba) / 4) << "the scene shrinks with distance";
+    EXPECT_GT(countLit(far.rgba), 1000);
 
     const Picture turned = render({"--yaw", "90"}, "yaw.png");
     const Picture tilted = render({"--pitch=-60"}, "pitch.png");
-    EXPECT_GT(differing(standard, turned), 20000);
-    EXPECT_GT(differing(standard, tilted), 20000);
-    EXPECT_GT(differing(turned, tilted), 20000) << "yaw and pitch turn about different axes";
+    EXPECT_GT(differingPixels(standard, turned), 20000);
+    EXPECT_GT(differingPixels(standard, tilted), 20000);
+    EXPECT_GT(differingPixels(turned, tilted), 20000) << "yaw and pitch turn about different axes";
 
     const Picture fullTurn = render({"--yaw", "360", "--pitch", "-360"}, "full-turn.png");
-    EXPECT_LT(differing(standard, fullTurn), 200) << "a full turn comes back";
+    EXPECT_LT(differingPixels(standard, fullTurn), 200) << "a full turn comes back";
 }
 
 TEST_F(KnotRenderE2E, SizeSetsTheImageAndTheOverlayFollowsIt)

@@ -3,6 +3,10 @@
 // asked for, and slice it; the Khronos glTF validator finds nothing wrong in
 // the glb and gltf; assimp and lib3mf read back the counts and positions, which
 // are the same bits in every format.
+#include "Bytes.h"
+#include "Files.h"
+#include "Process.h"
+
 #include <gtest/gtest.h>
 
 #include <Model/COM/NMR_DLLInterfaces.h>
@@ -36,69 +40,7 @@ const std::string exportProgram = KNOT_BUILD_DIR "/knot-export";
 const std::string texture = KNOT_BUILD_DIR "/grid4096x512.png";
 const std::string validatorScript = KNOT_SOURCE_DIR "/tests/peers/validate-gltf.mjs";
 
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-struct RunResult {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-// Runs `program` (looked up in PATH when it has no slash) in `dir`, without a shell.
-RunResult run(const std::string& program, const std::vector<std::string>& args, const fs::path& dir)
-{
-    const fs::path outPath = dir / ".run-out", errPath = dir / ".run-err";
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0 ||
-            chdir(dir.c_str()) != 0)
-            _exit(126);
-        execvp(program.c_str(), argv.data());
-        _exit(127);
-    }
-    RunResult result;
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-        result.exitCode = WEXITSTATUS(status);
-    result.out = readFile(outPath);
-    result.err = readFile(errPath);
-    fs::remove(outPath);
-    fs::remove(errPath);
-    return result;
-}
-
-RunResult runTool(const std::string& tool, const std::string& package, const std::vector<std::string>& args,
-                  const fs::path& dir)
-{
-    const RunResult r = run(tool, args, dir);
-    EXPECT_NE(r.exitCode, 127) << tool << " is not installed (Debian package " << package << ")";
-    return r;
-}
-
-std::uint32_t little32(const std::string& bytes, std::size_t at)
-{
-    std::uint32_t value = 0;
-    for (int b = 3; b >= 0; --b)
-        value = (value << 8) | static_cast<unsigned char>(bytes.at(at + b));
-    return value;
-}
-
-std::uint32_t little16(const std::string& bytes, std::size_t at)
-{
-    return static_cast<unsigned char>(bytes.at(at)) | (std::uint32_t{static_cast<unsigned char>(bytes.at(at + 1))} << 8);
-}
-
 using Bits = std::array<std::uint32_t, 3>;
-std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
 
 // The value after "key = " on the line that starts with key, in one block of prusa-slicer --info.
 std::string infoValue(const std::string& block, const std::string& key)
@@ -110,26 +52,18 @@ std::string infoValue(const std::string& block, const std::string& key)
 
 class MeshReaders : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "mesh-readers-e2e.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
+    std::string path(const std::string& name) const { return temp.at(name); }
     void exportTo(std::vector<std::string> args, const std::string& name)
     {
         args.insert(args.end(), {"-o", path(name)});
-        const RunResult r = run(exportProgram, args, dir);
-        ASSERT_EQ(r.exitCode, 0) << r.err;
+        ChildSettings settings;
+        settings.workDir = dir;
+        const RunResult r = run(exportProgram, args, settings);
+        ASSERT_EQ(r.status, 0) << r.err;
         ASSERT_EQ(r.err, "");
     }
-    fs::path dir;
+    TempDir temp{"mesh-readers-e2e"};
+    const fs::path dir = temp.path();
 };
 
 // ---------------------------------------------------------------------------
@@ -164,7 +98,7 @@ TEST_P(Slicer, OneClosedSolidOfTheSameVolumeInEveryFormat)
     for (const std::string& file : files)
         args.push_back(path(file));
     const RunResult r = runTool("prusa-slicer", "prusa-slicer", args, dir);
-    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
 
     std::vector<double> volumes;
     for (const std::string& file : files) {
@@ -198,7 +132,7 @@ TEST_F(MeshReaders, SlicerWritesGcodeForThePrintSizedKnot)
     exportTo({"--size", "80"}, "knot.3mf");
     const RunResult r = runTool("prusa-slicer", "prusa-slicer",
                                 {"--export-gcode", path("knot.3mf"), "--output", path("knot.gcode")}, dir);
-    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
     const std::string gcode = readFile(path("knot.gcode"));
     EXPECT_NE(gcode.find("generated by PrusaSlicer"), std::string::npos) << gcode.substr(0, 200);
     EXPECT_GT(std::count(gcode.begin(), gcode.end(), '\n'), 1000) << "moves for every layer";
@@ -211,7 +145,7 @@ TEST_F(MeshReaders, AdmeshFindsNothingToFixInTheStl)
          {std::vector<std::string>{}, {"--shape", "torus", "--flat"}, {"--smooth", "--up", "x", "--leaves", "4"}}) {
         exportTo(args, "mesh.stl");
         const RunResult r = runTool("admesh", "admesh", {path("mesh.stl")}, dir);
-        ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+        ASSERT_EQ(r.status, 0) << r.out << r.err;
         for (const char* row : {"Edges fixed *: *0\n", "Facets with 1 disconnected edge *: *0 *0\n",
                                 "Facets with 2 disconnected edges *: *0 *0\n",
                                 "Total disconnected facets *: *0 *0\n", "Number of parts *: *1 *"})
@@ -253,7 +187,7 @@ TEST_P(Gltf, ValidatorFindsNoErrorNorWarningAndAssimpReadsTheCounts)
         << "the glTF validator is missing: run (cd tests/peers && npm ci), as scripts/test does";
     exportTo(GetParam().args, GetParam().file);
     const RunResult r = runTool("node", "nodejs", {validatorScript, path(GetParam().file)}, dir);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.status, 0) << r.err;
     auto number = [&](const std::string& key) {
         std::smatch match;
         return std::regex_search(r.out, match, std::regex("\"" + key + "\": *([0-9]+)")) ? std::stol(match[1])
@@ -265,7 +199,7 @@ TEST_P(Gltf, ValidatorFindsNoErrorNorWarningAndAssimpReadsTheCounts)
     EXPECT_EQ(number("totalTriangleCount"), GetParam().triangles) << r.out;
 
     const RunResult info = runTool("assimp", "assimp-utils", {"info", path(GetParam().file)}, dir);
-    ASSERT_EQ(info.exitCode, 0) << info.out << info.err;
+    ASSERT_EQ(info.status, 0) << info.out << info.err;
     for (const auto& [label, value] : {std::pair<std::string, long>{"Meshes", 1},
                                        {"Vertices", GetParam().vertices},
                                        {"Faces", GetParam().triangles},

@@ -4,7 +4,9 @@
 // the process by that signal; a file size limit is a reported error; knot-render
 // writes to standard output and device nodes, and names a bad path at once.
 #include "DeviceNode.h"
+#include "Files.h"
 #include "Png.h"
+#include "Process.h"
 
 #include <gtest/gtest.h>
 
@@ -31,34 +33,6 @@ namespace {
 const std::string exportProgram = KNOT_BUILD_DIR "/knot-export";
 const std::string renderProgram = KNOT_BUILD_DIR "/knot-render";
 
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    ASSERT_TRUE(out.good()) << path;
-}
-
-std::vector<std::string> listDirectory(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-struct ToolRun {
-    int status = -1;  // the exit status, or 128 + n for signal n, as a shell shows it
-    std::string out;
-    std::string err;
-};
-
 struct Limits {
     rlim_t fileSize = RLIM_INFINITY;
     bool withDisplay = true;
@@ -66,57 +40,23 @@ struct Limits {
 
 class ToolOutput : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "output-e2e.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        logs = pattern;
-        dir = logs / "work";
-        fs::create_directory(dir);
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(logs, ignored);
-    }
+    void SetUp() override { fs::create_directory(dir); }
 
-    // Runs argv in `dir`, without a shell; no core files, whatever the signal.
-    ToolRun run(const std::vector<std::string>& args, const Limits& limits = {})
+    // Runs argv in `dir`; its standard output lands in logs/stdout.
+    RunResult run(const std::vector<std::string>& args, const Limits& limits = {})
     {
-        const fs::path outPath = logs / "stdout";
-        const fs::path errPath = logs / "stderr";
-        std::vector<char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-            const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-            if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0 ||
-                chdir(dir.c_str()) != 0)
-                _exit(126);
-            const rlimit noCore{0, 0};
-            const rlimit fileSize{limits.fileSize, limits.fileSize};
-            if (setrlimit(RLIMIT_CORE, &noCore) != 0 || setrlimit(RLIMIT_FSIZE, &fileSize) != 0)
-                _exit(126);
-            if (!limits.withDisplay)
-                unsetenv("DISPLAY");
-            execvp(argv[0], argv.data());
-            _exit(127);
-        }
-        ToolRun result;
-        int raw = 0;
-        if (pid > 0 && waitpid(pid, &raw, 0) == pid)
-            result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-        result.out = readFile(outPath);
-        result.err = readFile(errPath);
-        return result;
+        ChildSettings settings;
+        settings.workDir = dir;
+        settings.stdoutPath = logs / "stdout";
+        settings.fileSizeLimit = limits.fileSize;
+        if (!limits.withDisplay)
+            settings.display = "";
+        return ::run(args.front(), {args.begin() + 1, args.end()}, settings);
     }
 
     // The tool under strace, which sends `signal` when the tool first syncs a file: the
     // temporary file is then complete and not yet renamed.
-    ToolRun runInterruptedAtTheSync(std::vector<std::string> tool, const char* signal)
+    RunResult runInterruptedAtTheSync(std::vector<std::string> tool, const char* signal)
     {
         const std::vector<std::string> tracer = {
             "strace", "-qq", "-o", (logs / "strace.log").string(), "-e", "trace=fsync",
@@ -125,8 +65,9 @@ protected:
         return run(tool);
     }
 
-    fs::path logs;  // outside the working folder: the runs' output and strace's log
-    fs::path dir;   // the working folder, holding only what the tools write
+    TempDir temp{"output-e2e"};
+    const fs::path logs = temp.path();  // outside the working folder: the runs' output and strace's log
+    const fs::path dir = logs / "work";  // the working folder, holding only what the tools write
 };
 
 struct SignalCase {
@@ -146,7 +87,7 @@ class ExportInterrupted : public ToolOutput, public ::testing::WithParamInterfac
 TEST_P(ExportInterrupted, LeavesTheOldFileAndNoTemporaryAndEndsByTheSignal)
 {
     writeFile(dir / "knot.obj", "old contents");
-    const ToolRun r = runInterruptedAtTheSync({exportProgram, "-o", "knot.obj"}, GetParam().name);
+    const RunResult r = runInterruptedAtTheSync({exportProgram, "-o", "knot.obj"}, GetParam().name);
     EXPECT_EQ(r.status, 128 + GetParam().number) << r.err << readFile(logs / "strace.log");
     EXPECT_EQ(listDirectory(dir), std::vector<std::string>{"knot.obj"});
     EXPECT_EQ(readFile(dir / "knot.obj"), "old contents");
@@ -161,7 +102,7 @@ TEST_P(RenderInterrupted, LeavesTheOldFileAndNoTemporaryAndEndsByTheSignal)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "knot-render needs an X server";
     writeFile(dir / "out.png", "an older picture");
-    const ToolRun r = runInterruptedAtTheSync({renderProgram, "--size", "64x64", "-o", "out.png"}, GetParam().name);
+    const RunResult r = runInterruptedAtTheSync({renderProgram, "--size", "64x64", "-o", "out.png"}, GetParam().name);
     EXPECT_EQ(r.status, 128 + GetParam().number) << r.err << readFile(logs / "strace.log");
     EXPECT_EQ(listDirectory(dir), std::vector<std::string>{"out.png"});
     EXPECT_EQ(readFile(dir / "out.png"), "an older picture");
@@ -178,7 +119,7 @@ TEST_F(ToolOutput, FileSizeLimitIsReportedAndCleanedUp)
     writeFile(dir / "knot.obj", "old contents");
     Limits limits;
     limits.fileSize = 100 * 1024;
-    const ToolRun r = run({exportProgram, "-o", "knot.obj"}, limits);
+    const RunResult r = run({exportProgram, "-o", "knot.obj"}, limits);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "knot-export: cannot write 'knot.obj': File too large\n");
     EXPECT_EQ(listDirectory(dir), std::vector<std::string>{"knot.obj"});
@@ -189,7 +130,7 @@ TEST_F(ToolOutput, RenderNamesABadOutputBeforeItNeedsTheDisplay)
 {
     Limits noDisplay;
     noDisplay.withDisplay = false;
-    const ToolRun r = run({renderProgram, "-o", "no/such/dir/out.png"}, noDisplay);
+    const RunResult r = run({renderProgram, "-o", "no/such/dir/out.png"}, noDisplay);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "knot-render: cannot write 'no/such/dir/out.png': No such file or directory\n");
     EXPECT_TRUE(fs::is_empty(dir));
@@ -198,7 +139,7 @@ TEST_F(ToolOutput, RenderNamesABadOutputBeforeItNeedsTheDisplay)
 TEST_F(ToolOutput, RenderWritesThePictureToStandardOutput)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "knot-render needs an X server";
-    const ToolRun r = run({renderProgram, "--size", "32x16", "-o", "-"});
+    const RunResult r = run({renderProgram, "--size", "32x16", "-o", "-"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(fs::is_empty(dir)) << "no file named -";
@@ -213,7 +154,7 @@ TEST_F(ToolOutput, RenderWritesIntoADeviceNodeAndLeavesIt)
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "knot-render needs an X server";
     if (const std::string why = makeMemoryDevice((dir / "mynull").string(), kNullDeviceMinor); !why.empty())
         GTEST_SKIP() << why;
-    const ToolRun r = run({renderProgram, "--size", "8x8", "-o", "mynull"});
+    const RunResult r = run({renderProgram, "--size", "8x8", "-o", "mynull"});
     EXPECT_EQ(r.status, 0) << r.err;
     struct stat st {};
     ASSERT_EQ(lstat((dir / "mynull").c_str(), &st), 0);

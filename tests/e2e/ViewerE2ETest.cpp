@@ -1,5 +1,6 @@
 // The built viewer in a real X server: what it prints, what it shows, and how
 // keys, drags and the window's close button steer it.
+#include "Files.h"
 #include "Pixels.h"
 #include "ViewerProcess.h"
 
@@ -36,28 +37,6 @@ std::vector<std::string> slice(const std::vector<std::string>& lines, std::size_
     return {lines.begin() + static_cast<long>(from), end};
 }
 
-int countShade(const Screenshot& shot, Rgba low, Rgba high) { return countPixels(shot.rgba, low, high); }
-
-int countLit(const Screenshot& shot)
-{
-    return countPixels(shot.rgba, {20, 20, 20, 0}, {255, 255, 255, 255});
-}
-
-// Pixels whose channels spread widely: the texture's colours, not grey shading.
-int countColourful(const Screenshot& shot)
-{
-    int count = 0;
-    for (int row = 0; row < shot.height; ++row) {
-        for (int x = 0; x < shot.width; ++x) {
-            const Rgba p = pixelAt(shot.rgba, shot.width, x, row);
-            const bool redMarker = p.r > 150 && p.g < 80 && p.b < 80;
-            if (!redMarker && std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 60)
-                ++count;
-        }
-    }
-    return count;
-}
-
 // White text pixels of overlay line k (1..8), counted from the top edge.
 std::vector<bool> overlayLineMask(const Screenshot& shot, int k)
 {
@@ -79,8 +58,8 @@ protected:
     {
         viewer = std::make_unique<ViewerProcess>(buildDir() + "/knot-viewer", workDir, title);
         ASSERT_TRUE(viewer->waitForLines(expectedLines)) << "the viewer printed " << viewer->lines().size() << " lines";
-        first = viewer->captureWhen([](const Screenshot& shot) { return countLit(shot) > 60000; });
-        ASSERT_GT(countLit(first), 60000) << "no frame with the tube and the torus";
+        first = viewer->captureWhen([](const Screenshot& shot) { return countLit(shot.rgba) > 60000; });
+        ASSERT_GT(countLit(first.rgba), 60000) << "no frame with the tube and the torus";
     }
 
     // Every line the viewer printed, once it has ended.
@@ -95,10 +74,10 @@ protected:
     // given is T, whose torus (gone or back) every frame shows.
     Screenshot keysThenTorusToggle(const std::string& keys, bool torusShown)
     {
-        const int before = countLit(viewer->capture());
+        const int before = countLit(viewer->capture().rgba);
         viewer->xdotool(keys + " key t");
         return viewer->captureWhen([&](const Screenshot& shot) {
-            return torusShown ? countLit(shot) > before + 20000 : countLit(shot) < before - 20000;
+            return torusShown ? countLit(shot.rgba) > before + 20000 : countLit(shot.rgba) < before - 20000;
         });
     }
 
@@ -139,8 +118,8 @@ TEST_F(ViewerE2E, DefaultSceneShowsTubeEdgesMarkersTorusAndOverlay)
     const Screenshot shot = viewer->capture();
     ASSERT_EQ(shot.width, 800);
     ASSERT_EQ(shot.height, 800);
-    EXPECT_GT(countShade(shot, shade::redLow, shade::redHigh), 40) << "red ring markers";
-    EXPECT_GT(countLit(shot), 60000) << "tube and torus";
+    EXPECT_GT(countPixels(shot.rgba, shade::redLow, shade::redHigh), 40) << "red ring markers";
+    EXPECT_GT(countLit(shot.rgba), 60000) << "tube and torus";
     EXPECT_GT(countPixelsInRows(shot.rgba, shot.width, 0, 110, shade::whiteLow, shade::whiteHigh), 200)
         << "overlay lines at the top";
     EXPECT_GT(countPixelsInRows(shot.rgba, shot.width, 785, 800, shade::whiteLow, shade::whiteHigh), 100)
@@ -149,27 +128,25 @@ TEST_F(ViewerE2E, DefaultSceneShowsTubeEdgesMarkersTorusAndOverlay)
 
 TEST_F(ViewerE2E, RunsUntexturedWithoutTheImage)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("knot-e2e-empty-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    start(dir.string(), 20);
+    const TempDir empty("knot-e2e-empty");
+    start(empty.path().string(), 20);
     EXPECT_EQ(slice(viewer->lines(), 0, 15), knotReport);
     EXPECT_EQ(slice(viewer->lines(), 15, 5), resizeReport(800, 800));
     const Screenshot before = viewer->capture();
     // space, then T twice: a frame with the torus back shows the space key's effect too
     keysThenTorusToggle("key space", false);
     const Screenshot after = keysThenTorusToggle("", true);
-    EXPECT_LT(countColourful(after), 1000) << "no texture to show";
+    EXPECT_LT(countColourful(after.rgba), 1000) << "no texture to show";
     EXPECT_LT(differingPixels(before, after), 200);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ViewerE2E, SpaceShowsTheGridOnTheTube)
 {
     start();
-    const int before = countColourful(viewer->capture());
+    const int before = countColourful(viewer->capture().rgba);
     viewer->xdotool("key space");
-    const Screenshot shot = viewer->captureWhen([&](const Screenshot& s) { return countColourful(s) > before + 5000; });
-    EXPECT_GT(countColourful(shot), before + 5000);
+    const Screenshot shot = viewer->captureWhen([&](const Screenshot& s) { return countColourful(s.rgba) > before + 5000; });
+    EXPECT_GT(countColourful(shot.rgba), before + 5000);
 }
 
 TEST_F(ViewerE2E, KeysSwitchTorusPathAndDrawMode)
@@ -178,23 +155,23 @@ TEST_F(ViewerE2E, KeysSwitchTorusPathAndDrawMode)
     const Screenshot start = first;
 
     const Screenshot noTorus = keysThenTorusToggle("", false);
-    EXPECT_LT(countLit(noTorus), countLit(start) - 20000) << "T removes the torus";
+    EXPECT_LT(countLit(noTorus.rgba), countLit(start.rgba) - 20000) << "T removes the torus";
 
     viewer->xdotool("key p");
     const Screenshot path = viewer->captureWhen(
-        [](const Screenshot& s) { return countShade(s, shade::orangeLow, shade::orangeHigh) > 1500; });
-    EXPECT_GT(countShade(path, shade::orangeLow, shade::orangeHigh), 1500) << "P shows the orange path";
-    EXPECT_EQ(countShade(path, shade::redLow, shade::redHigh), 0) << "no markers with the path";
+        [](const Screenshot& s) { return countPixels(s.rgba, shade::orangeLow, shade::orangeHigh) > 1500; });
+    EXPECT_GT(countPixels(path.rgba, shade::orangeLow, shade::orangeHigh), 1500) << "P shows the orange path";
+    EXPECT_EQ(countPixels(path.rgba, shade::redLow, shade::redHigh), 0) << "no markers with the path";
 
     // one key at a time, each waited for: the state after P alone may look like outlines
     viewer->xdotool("key P");
-    viewer->captureWhen([](const Screenshot& s) { return countShade(s, shade::orangeLow, shade::orangeHigh) == 0; });
+    viewer->captureWhen([](const Screenshot& s) { return countPixels(s.rgba, shade::orangeLow, shade::orangeHigh) == 0; });
     keysThenTorusToggle("", true);
     viewer->xdotool("key d");
     // outlines leave most of the area the filled tube and torus covered dark
-    const Screenshot lines = viewer->captureWhen([&](const Screenshot& s) { return countLit(s) < countLit(start) / 2; });
-    EXPECT_LT(countLit(lines), countLit(start) / 2) << "D shows polygon outlines";
-    EXPECT_GT(countLit(lines), 5000);
+    const Screenshot lines = viewer->captureWhen([&](const Screenshot& s) { return countLit(s.rgba) < countLit(start.rgba) / 2; });
+    EXPECT_LT(countLit(lines.rgba), countLit(start.rgba) / 2) << "D shows polygon outlines";
+    EXPECT_GT(countLit(lines.rgba), 5000);
 
     viewer->xdotool("key D key d");
     const Screenshot filled = viewer->captureWhen([&](const Screenshot& s) { return differingPixels(start, s) < 500; });
@@ -209,7 +186,7 @@ TEST_F(ViewerE2E, NChangesOnlyTheLeafCountLineOfTheOverlay)
     start();
     // leave only white text in the overlay's corner
     const Screenshot before = keysThenTorusToggle("key p", false);
-    ASSERT_GT(countShade(before, shade::orangeLow, shade::orangeHigh), 1500);
+    ASSERT_GT(countPixels(before.rgba, shade::orangeLow, shade::orangeHigh), 1500);
     viewer->xdotool("key n");
     const Screenshot after =
         viewer->captureWhen([&](const Screenshot& s) { return differingPixels(before, s, 24, 120, 780) > 300; });
@@ -234,8 +211,8 @@ TEST_F(ViewerE2E, LeftDragOrbitsAndRightDragZooms)
 
     // dragging up moves the camera away (0.2 units a pixel): 25 pixels double the distance
     viewer->xdotool("mousedown 3 mousemove --window " + id + " 400 375 mouseup 3");
-    const Screenshot away = viewer->captureWhen([&](const Screenshot& s) { return countLit(s) < countLit(orbited) * 2 / 3; });
-    EXPECT_LT(countLit(away), countLit(orbited) * 2 / 3) << "zoomed out";
+    const Screenshot away = viewer->captureWhen([&](const Screenshot& s) { return countLit(s.rgba) < countLit(orbited.rgba) * 2 / 3; });
+    EXPECT_LT(countLit(away.rgba), countLit(orbited.rgba) * 2 / 3) << "zoomed out";
 
     viewer->xdotool("mousedown 3 mousemove --window " + id + " 400 425 mouseup 3");
     const Screenshot back = viewer->captureWhen([&](const Screenshot& s) { return differingPixels(orbited, s) < 800; });

@@ -1,5 +1,6 @@
 // loadTexture against Mesa: the uploaded levels, the sampling state, when the
 // report appears, and that a failed load leaves GL exactly as it was.
+#include "Files.h"
 #include "GlWindow.h"
 #include "Png.h"
 #include "Texture.h"
@@ -77,9 +78,8 @@ class TextureLoading : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        std::string pattern = (fs::temp_directory_path() / "texture-test.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        temp = new TempDir("texture-test");
+        dir = temp->path();
         pixels = new std::vector<unsigned char>(gridPixels());
         Png png;
         ASSERT_TRUE(png.save(gridFile().c_str(), textureWidth, textureHeight, 4, pixels->data())) << png.getMessage();
@@ -88,8 +88,8 @@ protected:
     {
         delete pixels;
         pixels = nullptr;
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
+        delete temp;
+        temp = nullptr;
     }
     void SetUp() override
     {
@@ -125,6 +125,7 @@ protected:
         return value;
     }
 
+    static inline TempDir* temp = nullptr;
     static inline fs::path dir;
     static inline std::vector<unsigned char>* pixels = nullptr;
 };

@@ -41,3 +41,17 @@ bool isGrey(Rgba p, int floor, int spread)
     const int low = std::min({p.r, p.g, p.b});
     return low > floor && high - low <= spread;
 }
+
+int countLit(const std::vector<unsigned char>& buffer) { return countPixels(buffer, {20, 20, 20, 0}, {255, 255, 255, 255}); }
+
+int countColourful(const std::vector<unsigned char>& buffer)
+{
+    int count = 0;
+    for (std::size_t i = 0; i + 3 < buffer.size(); i += 4) {
+        const int r = buffer[i], g = buffer[i + 1], b = buffer[i + 2];
+        const bool redMarker = r > 150 && g < 80 && b < 80;
+        if (!redMarker && std::max({r, g, b}) - std::min({r, g, b}) > 60)
+            ++count;
+    }
+    return count;
+}

@@ -17,6 +17,11 @@ int countPixels(const std::vector<unsigned char>& buffer, Rgba low, Rgba high);
 int countPixelsInRows(const std::vector<unsigned char>& buffer, int width, int firstRow, int lastRow, Rgba low,
                       Rgba high);
 
+// Pixels brighter than the background on every channel: the lit scene.
+int countLit(const std::vector<unsigned char>& buffer);
+// Pixels whose channels spread widely (the texture's hues), the red ring markers aside.
+int countColourful(const std::vector<unsigned char>& buffer);
+
 // Colour ranges for what the scene shows.
 namespace shade {
 inline constexpr Rgba redLow{150, 0, 0, 0}, redHigh{255, 70, 70, 255};

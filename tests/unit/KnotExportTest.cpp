@@ -1,6 +1,7 @@
 // knot-export's parts without the program: strict numbers, the command line,
 // the warnings for values the shapes adjust, the encoders read back against
 // the shapes' own arrays. The file output is OutputFile's (tests/unit/OutputFileTest.cpp).
+#include "Bytes.h"
 #include "ByteSink.h"
 #include "ClosedMesh.h"
 #include "Export.h"
@@ -37,35 +38,12 @@ using namespace knotexport;
 
 namespace {
 
-std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
-
-std::vector<std::uint32_t> bitsOf(const std::vector<float>& values)
-{
-    std::vector<std::uint32_t> bits;
-    for (float v : values)
-        bits.push_back(bitsOf(v));
-    return bits;
-}
-
 float readFloat(std::string_view text)
 {
     float value = 0.0f;
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     EXPECT_TRUE(ec == std::errc() && ptr == text.data() + text.size()) << "not a float: " << text;
     return value;
-}
-
-std::uint32_t readLittle32(const std::string& bytes, std::size_t at)
-{
-    std::uint32_t value = 0;
-    for (int b = 3; b >= 0; --b)
-        value = (value << 8) | static_cast<unsigned char>(bytes[at + b]);
-    return value;
-}
-
-float readLittleFloat(const std::string& bytes, std::size_t at)
-{
-    return std::bit_cast<float>(readLittle32(bytes, at));
 }
 
 ParseResult parse(std::initializer_list<std::string_view> args) { return parseArguments(args); }
@@ -482,17 +460,17 @@ TEST_P(Encoders, BinaryPlyHeaderSizeAndRecords)
     std::size_t at = header.size();
     for (std::size_t k = 0; k < vertexCount(); ++k, at += 32) {
         for (int c = 0; c < 3; ++c) {
-            v.push_back(readLittleFloat(ply, at + 4 * c));
-            vn.push_back(readLittleFloat(ply, at + 12 + 4 * c));
+            v.push_back(littleFloat(ply, at + 4 * c));
+            vn.push_back(littleFloat(ply, at + 12 + 4 * c));
         }
-        vt.push_back(readLittleFloat(ply, at + 24));
-        vt.push_back(readLittleFloat(ply, at + 28));
+        vt.push_back(littleFloat(ply, at + 24));
+        vt.push_back(littleFloat(ply, at + 28));
     }
     std::vector<std::uint32_t> indices;
     for (std::size_t f = 0; f < triangleCount(); ++f, at += 13) {
         ASSERT_EQ(ply[at], 3) << "face " << f;
         for (int c = 0; c < 3; ++c)
-            indices.push_back(readLittle32(ply, at + 1 + 4 * c));
+            indices.push_back(little32(ply, at + 1 + 4 * c));
     }
     EXPECT_EQ(bitsOf(v), bitsOf(reference.vertices));
     EXPECT_EQ(bitsOf(vn), bitsOf(reference.normals));
@@ -534,16 +512,16 @@ TEST_P(Encoders, StlTrianglesCarryTheCornersAndOutwardUnitNormals)
     ASSERT_EQ(stl.size(), 84 + 50 * triangleCount());
     EXPECT_NE(stl.substr(0, 5), "solid");
     EXPECT_EQ(stl[79], '\0') << "the header text ends inside the header";
-    EXPECT_EQ(readLittle32(stl, 80), triangleCount());
+    EXPECT_EQ(little32(stl, 80), triangleCount());
     for (std::size_t f = 0; f < triangleCount(); ++f) {
         const std::size_t at = 84 + 50 * f;
         float n[3], sum[3] = {0, 0, 0};
         for (int c = 0; c < 3; ++c)
-            n[c] = readLittleFloat(stl, at + 4 * c);
+            n[c] = littleFloat(stl, at + 4 * c);
         for (int corner = 0; corner < 3; ++corner) {
             const std::uint32_t k = reference.indices[3 * f + corner];
             for (int c = 0; c < 3; ++c) {
-                ASSERT_EQ(bitsOf(readLittleFloat(stl, at + 12 + 12 * corner + 4 * c)),
+                ASSERT_EQ(bitsOf(littleFloat(stl, at + 12 + 12 * corner + 4 * c)),
                           bitsOf(reference.vertices[3 * k + c]))
                     << "triangle " << f << " corner " << corner;
                 sum[c] += reference.normals[3 * k + c];
@@ -596,8 +574,8 @@ TEST(StlNormals, DegenerateIsZeroAndSmallModelsKeepTheirNormals)
     // little-endian whatever the host: 1.0f is 00 00 80 3f
     EXPECT_EQ(stl.substr(84 + 8, 4), std::string("\x00\x00\x80\x3f", 4));
     for (int c = 0; c < 3; ++c)
-        EXPECT_EQ(readLittleFloat(stl, 134 + 4 * c), 0.0f) << "degenerate facet";
-    EXPECT_EQ(readLittleFloat(stl, 134 + 12), 5.0f);
+        EXPECT_EQ(littleFloat(stl, 134 + 4 * c), 0.0f) << "degenerate facet";
+    EXPECT_EQ(littleFloat(stl, 134 + 12), 5.0f);
 }
 
 TEST(StlHeader, LongCommentIsCutAndStaysTerminated)
@@ -607,7 +585,7 @@ TEST(StlHeader, LongCommentIsCutAndStaysTerminated)
     ASSERT_EQ(stl.size(), 84u);
     EXPECT_EQ(stl.substr(0, 79), std::string(79, 'k'));
     EXPECT_EQ(stl[79], '\0');
-    EXPECT_EQ(readLittle32(stl, 80), 0u);
+    EXPECT_EQ(little32(stl, 80), 0u);
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 // them: the shapes' grids give one closed, consistently wound surface; every
 // format carries the same positions, and each vertex keeps the normal and
 // texture coordinate its build gave it.
+#include "Bytes.h"
+#include "Files.h"
 #include "ByteSink.h"
 #include "ClosedMesh.h"
 #include "Export.h"
@@ -39,24 +41,6 @@ namespace fs = std::filesystem;
 using namespace knotexport;
 
 namespace {
-
-std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
-
-std::uint32_t little32(const std::string& bytes, std::size_t at)
-{
-    std::uint32_t value = 0;
-    for (int b = 3; b >= 0; --b)
-        value = (value << 8) | static_cast<unsigned char>(bytes.at(at + b));
-    return value;
-}
-
-std::uint16_t little16(const std::string& bytes, std::size_t at)
-{
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes.at(at)) |
-                                      (static_cast<unsigned char>(bytes.at(at + 1)) << 8));
-}
-
-float littleFloat(const std::string& bytes, std::size_t at) { return std::bit_cast<float>(little32(bytes, at)); }
 
 float textFloat(std::string_view text)
 {
@@ -384,23 +368,15 @@ class TexturedGltf : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "mesh-export-test.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
         std::vector<unsigned char> pixels(8 * 4 * 4);
         for (std::size_t k = 0; k < pixels.size(); ++k)
             pixels[k] = static_cast<unsigned char>(k * 7);
         Png png;
         ASSERT_TRUE(png.save((dir / "small.png").c_str(), 8, 4, 4, pixels.data())) << png.getMessage();
-        std::ifstream in(dir / "small.png", std::ios::binary);
-        texture.assign(std::istreambuf_iterator<char>(in), {});
+        texture = readFile(dir / "small.png");
     }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-    fs::path dir;
+    TempDir temp{"mesh-export-test"};
+    const fs::path dir = temp.path();
     std::string texture;
 };
 

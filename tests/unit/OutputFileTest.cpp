@@ -1,6 +1,7 @@
 // OutputFile against every kind of target a user can name, each with what is on
 // disk afterwards (and what a reader received); then modes, owners, permissions,
 // long names, and the signals that interrupt a write.
+#include "Files.h"
 #include "DeviceNode.h"
 #include "FatalSignals.h"
 #include "OutputFile.h"
@@ -35,28 +36,6 @@ namespace {
 
 constexpr uid_t nobody = 65534;
 
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    ASSERT_TRUE(out.good()) << path;
-}
-
-std::vector<std::string> listDirectory(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 mode_t modeOf(const fs::path& path)
 {
     struct stat st {};
@@ -74,12 +53,6 @@ bool writeInParts(const std::string& target, std::string& error)
 
 class TargetFolder : public ::testing::Test {
 public:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "output-file-test.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
     void TearDown() override
     {
         if (reader.joinable()) {
@@ -89,13 +62,11 @@ public:
                 close(fd);
             reader.join();
         }
-        std::error_code ignored;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(dir, ignored);
     }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
+    std::string path(const std::string& name) const { return temp.at(name); }
 
-    fs::path dir;
+    TempDir temp{"output-file-test"};
+    const fs::path dir = temp.path();
     std::thread reader;
     std::string received;  // what the reader of a FIFO got
 };

@@ -2,6 +2,7 @@
 // documented vertices, triangles and edges of the viewer's torus, both builds,
 // the up-axis turns, the in-place edits against the setters' rebuild rules,
 // the geometric truths of the surface and the console report.
+#include "Vectors.h"
 #include "Torus.h"
 #include "UpAxisTurns.h"
 
@@ -21,7 +22,7 @@
 
 namespace {
 
-using Vec = std::array<double, 3>;
+using Vec = Vec3<double>;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
@@ -123,16 +124,6 @@ std::array<float, 2> texAt(const IndexedMesh& mesh, std::uint32_t k)
 {
     const auto& t = mesh.getTexCoords();
     return {t[2 * k], t[2 * k + 1]};
-}
-
-Vec sub(const Vec& a, const Vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-Vec add(const Vec& a, const Vec& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-Vec scale(const Vec& a, double s) { return {a[0] * s, a[1] * s, a[2] * s}; }
-double dot(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-double norm(const Vec& a) { return std::sqrt(dot(a, a)); }
-Vec cross(const Vec& a, const Vec& b)
-{
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 
 // The offset of p from the nearest point of the tube's centre circle, for a

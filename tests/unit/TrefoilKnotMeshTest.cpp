@@ -1,6 +1,7 @@
 // The tube mesh that the rings become: closure, shape, normals, winding,
 // texture coordinates, array sanity and the vertices drawPoints marks, for
 // every leaf count the viewer offers, both tube modes and both builds.
+#include "Vectors.h"
 #include "TrefoilKnot.h"
 
 #include <gtest/gtest.h>
@@ -14,19 +15,12 @@
 namespace {
 
 using Point = TrefoilKnot::Point;
-using Vec = std::array<double, 3>;
+using Vec = Vec3<double>;
 
 Vec vecAt(const std::vector<float>& array, std::size_t i)
 {
     return {array[3 * i], array[3 * i + 1], array[3 * i + 2]};
 }
-Vec minus(const Vec& a, const Vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-double dotOf(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-Vec crossOf(const Vec& a, const Vec& b)
-{
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-double lengthOf(const Vec& a) { return std::sqrt(dotOf(a, a)); }
 
 bool sameBits(const std::vector<float>& array, std::size_t a, std::size_t b, std::size_t width)
 {
@@ -63,7 +57,7 @@ std::size_t ringOf(const TrefoilKnot& knot, std::uint32_t v)
 
 Vec outwards(const TrefoilKnot& knot, std::uint32_t v)
 {
-    return minus(vecAt(knot.getVertices(), v), vecAt(knot.getPathPoints(), ringOf(knot, v)));
+    return sub(vecAt(knot.getVertices(), v), vecAt(knot.getPathPoints(), ringOf(knot, v)));
 }
 
 struct TubeCase {
@@ -137,20 +131,20 @@ TEST_P(Tube, RingPointsCircleTheirSampleCounterClockwise)
         const Vec centre = vecAt(knot.getPathPoints(), i);
         const Vec t = vecAt(knot.getPathTangents(), i);
         for (std::size_t k = 0; k <= s; ++k) {
-            const Vec offset = minus(vecAt(vertices, copiesOf(knot, i, k).front()), centre);
-            EXPECT_NEAR(lengthOf(offset), radius, radiusTolerance) << "ring " << i << " point " << k;
-            EXPECT_NEAR(dotOf(offset, t), 0.0, 1e-5) << "ring " << i << " point " << k;
+            const Vec offset = sub(vecAt(vertices, copiesOf(knot, i, k).front()), centre);
+            EXPECT_NEAR(norm(offset), radius, radiusTolerance) << "ring " << i << " point " << k;
+            EXPECT_NEAR(dot(offset, t), 0.0, 1e-5) << "ring " << i << " point " << k;
             if (k < s) {
-                const Vec next = minus(vecAt(vertices, copiesOf(knot, i, k + 1).front()), centre);
-                EXPECT_GT(dotOf(crossOf(offset, next), t), 0.0) << "ring " << i << " point " << k;
+                const Vec next = sub(vecAt(vertices, copiesOf(knot, i, k + 1).front()), centre);
+                EXPECT_GT(dot(cross(offset, next), t), 0.0) << "ring " << i << " point " << k;
             }
         }
     }
     // the first ring starts on the horizontal side vector Z x T[0]
-    const Vec start = minus(vecAt(vertices, 0), vecAt(knot.getPathPoints(), 0));
+    const Vec start = sub(vecAt(vertices, 0), vecAt(knot.getPathPoints(), 0));
     const Vec t0 = vecAt(knot.getPathTangents(), 0);
     EXPECT_NEAR(start[2], 0.0, 1e-6);
-    EXPECT_GT(dotOf(start, Vec{-t0[1], t0[0], 0.0}), 0.0);
+    EXPECT_GT(dot(start, Vec{-t0[1], t0[0], 0.0}), 0.0);
 }
 
 TEST_P(Tube, NormalsAreUnitAndPointAwayFromThePath)
@@ -161,12 +155,12 @@ TEST_P(Tube, NormalsAreUnitAndPointAwayFromThePath)
     for (std::uint32_t v = 0; v < knot.getVertexCount(); ++v) {
         const Vec m = vecAt(normals, v);
         const Vec out = outwards(knot, v);
-        EXPECT_NEAR(lengthOf(m), 1.0, 1e-5) << "vertex " << v;
+        EXPECT_NEAR(norm(m), 1.0, 1e-5) << "vertex " << v;
         if (knot.getSmooth()) {
             for (int c = 0; c < 3; ++c)
-                EXPECT_NEAR(m[c], out[c] / lengthOf(out), 1e-5) << "vertex " << v;
+                EXPECT_NEAR(m[c], out[c] / norm(out), 1e-5) << "vertex " << v;
         } else {
-            EXPECT_GT(dotOf(m, out) / lengthOf(out), 0.8) << "vertex " << v;
+            EXPECT_GT(dot(m, out) / norm(out), 0.8) << "vertex " << v;
         }
     }
     if (knot.getSmooth())
@@ -175,10 +169,10 @@ TEST_P(Tube, NormalsAreUnitAndPointAwayFromThePath)
         const std::uint32_t e = 4 * q;
         for (std::uint32_t c = 1; c < 4; ++c)
             EXPECT_TRUE(sameBits(normals, e + c, e, 3)) << "quad " << q;
-        const Vec face = crossOf(minus(vecAt(vertices, e + 1), vecAt(vertices, e)),
-                                 minus(vecAt(vertices, e + 2), vecAt(vertices, e)));
+        const Vec face = cross(sub(vecAt(vertices, e + 1), vecAt(vertices, e)),
+                                 sub(vecAt(vertices, e + 2), vecAt(vertices, e)));
         for (int c = 0; c < 3; ++c)
-            EXPECT_NEAR(normals[3 * e + c], face[c] / lengthOf(face), 1e-4) << "quad " << q;
+            EXPECT_NEAR(normals[3 * e + c], face[c] / norm(face), 1e-4) << "quad " << q;
     }
 }
 
@@ -188,8 +182,8 @@ TEST_P(Tube, TrianglesTurnCounterClockwiseSeenFromOutside)
     const auto& indices = knot.getIndices();
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
         const Vec a = vecAt(vertices, indices[i]);
-        const Vec face = crossOf(minus(vecAt(vertices, indices[i + 1]), a), minus(vecAt(vertices, indices[i + 2]), a));
-        EXPECT_GT(dotOf(face, outwards(knot, indices[i])), 0.0) << "triangle " << i / 3;
+        const Vec face = cross(sub(vecAt(vertices, indices[i + 1]), a), sub(vecAt(vertices, indices[i + 2]), a));
+        EXPECT_GT(dot(face, outwards(knot, indices[i])), 0.0) << "triangle " << i / 3;
     }
 }
 
@@ -268,12 +262,12 @@ TEST_P(ProjectSeam, LastRingTurnsLikeItsNeighbours)
     const auto& vertices = knot.getVertices();
     std::vector<double> turns;
     for (std::size_t i = 0; i < n; ++i) {
-        const Vec from = minus(vecAt(vertices, copiesOf(knot, i, 0).front()), vecAt(knot.getPathPoints(), i));
-        const Vec to = minus(vecAt(vertices, copiesOf(knot, i + 1, 0).front()), vecAt(knot.getPathPoints(), i + 1));
+        const Vec from = sub(vecAt(vertices, copiesOf(knot, i, 0).front()), vecAt(knot.getPathPoints(), i));
+        const Vec to = sub(vecAt(vertices, copiesOf(knot, i + 1, 0).front()), vecAt(knot.getPathPoints(), i + 1));
         const Vec axis = vecAt(knot.getPathTangents(), i + 1);
-        const double fa = dotOf(from, axis);
+        const double fa = dot(from, axis);
         const Vec flat = {from[0] - fa * axis[0], from[1] - fa * axis[1], from[2] - fa * axis[2]};
-        turns.push_back(std::atan2(dotOf(crossOf(flat, to), axis), dotOf(flat, to)));
+        turns.push_back(std::atan2(dot(cross(flat, to), axis), dot(flat, to)));
     }
     const double seam = turns[n - 1];
     double low = turns[0], high = turns[0];

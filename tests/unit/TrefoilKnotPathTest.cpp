@@ -1,6 +1,7 @@
 // The knot's centre line, its tangents, the cross-section circle and the ring
 // placement with its closing-twist correction, checked stage by stage through
 // the stage functions the build composes.
+#include "Vectors.h"
 #include "TrefoilKnot.h"
 #include "TubeStages.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 using Point = tube::Point;
 using Ring = std::vector<Point>;
-using Vec = std::array<double, 3>;
+using Vec = Vec3<double>;
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
@@ -27,23 +28,16 @@ Point pointAt(const std::vector<float>& array, std::size_t i)
 }
 
 Vec toVec(const Point& p) { return {p[0], p[1], p[2]}; }
-Vec minus(const Vec& a, const Vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-double dotOf(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-Vec crossOf(const Vec& a, const Vec& b)
-{
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-double lengthOf(const Vec& a) { return std::sqrt(dotOf(a, a)); }
 
 bool sameBits(const Point& a, const Point& b) { return std::memcmp(a.data(), b.data(), sizeof(Point)) == 0; }
 
 // Signed turn from `from` to `to` about the unit `axis`, both first flattened onto the plane across it.
 double turnAbout(const Vec& from, const Vec& to, const Vec& axis)
 {
-    const double fa = dotOf(from, axis), ta = dotOf(to, axis);
+    const double fa = dot(from, axis), ta = dot(to, axis);
     const Vec f = {from[0] - fa * axis[0], from[1] - fa * axis[1], from[2] - fa * axis[2]};
     const Vec t = {to[0] - ta * axis[0], to[1] - ta * axis[1], to[2] - ta * axis[2]};
-    return std::atan2(dotOf(crossOf(f, t), axis), dotOf(f, t));
+    return std::atan2(dot(cross(f, t), axis), dot(f, t));
 }
 
 double wrapped(double angle)
@@ -118,7 +112,7 @@ Vec tangent(const TrefoilKnot& knot, std::size_t i) { return toVec(pointAt(knot.
 double ringTurn(const TrefoilKnot& knot, std::size_t i, const Ring& a, const Ring& b)
 {
     const Vec centre = sample(knot, i);
-    return turnAbout(minus(toVec(a[0]), centre), minus(toVec(b[0]), centre), tangent(knot, i));
+    return turnAbout(sub(toVec(a[0]), centre), sub(toVec(b[0]), centre), tangent(knot, i));
 }
 
 } // namespace
@@ -194,10 +188,10 @@ TEST_P(PathShape, TangentsAreUnitCentralDifferencesAcrossTheSeam)
         // both ends reach across the seam: P[n-1] stands before P[0] = P[n]
         const std::size_t before = (i == 0 || i == n) ? n - 1 : i - 1;
         const std::size_t after = (i == 0 || i == n) ? 1 : i + 1;
-        const Vec chord = minus(sample(knot, after), sample(knot, before));
+        const Vec chord = sub(sample(knot, after), sample(knot, before));
         const Vec t = tangent(knot, i);
-        EXPECT_NEAR(lengthOf(t), 1.0, 1e-6) << "tangent " << i;
-        EXPECT_NEAR(dotOf(t, chord) / lengthOf(chord), 1.0, 1e-6) << "tangent " << i;
+        EXPECT_NEAR(norm(t), 1.0, 1e-6) << "tangent " << i;
+        EXPECT_NEAR(dot(t, chord) / norm(chord), 1.0, 1e-6) << "tangent " << i;
     }
 }
 
@@ -242,12 +236,12 @@ TEST(TrefoilKnotRings, TransformPlacesEveryRingByItsOwnHorizontalSide)
         tube::transformRing(knot.getCurve(), circle, i, flat);
         const Ring ring = split(flat, 19)[0];
         const Vec t = tangent(knot, i);
-        const Vec side = minus(toVec(ring[0]), sample(knot, i));
+        const Vec side = sub(toVec(ring[0]), sample(knot, i));
         // point 0 sits on Z x T: horizontal and to the left of the path seen from above
         EXPECT_NEAR(side[2], 0.0, 1e-6) << "ring " << i;
-        EXPECT_NEAR(dotOf(side, Vec{-t[1], t[0], 0.0}) / std::hypot(t[0], t[1]), 0.2, 1e-6) << "ring " << i;
-        const Vec quarter = minus(toVec(ring[1]), sample(knot, i));
-        EXPECT_GT(dotOf(crossOf(side, quarter), t), 0.0) << "ring " << i << " runs clockwise";
+        EXPECT_NEAR(dot(side, Vec{-t[1], t[0], 0.0}) / std::hypot(t[0], t[1]), 0.2, 1e-6) << "ring " << i;
+        const Vec quarter = sub(toVec(ring[1]), sample(knot, i));
+        EXPECT_GT(dot(cross(side, quarter), t), 0.0) << "ring " << i << " runs clockwise";
     }
 }
 
@@ -257,11 +251,11 @@ TEST(TrefoilKnotRings, ProjectionCarriesARingOntoTheNextPlaneAlongTheChord)
     const std::vector<Ring> rings = untwistedRings(knot);
     ASSERT_EQ(rings.size(), 91u);
     for (std::size_t i = 0; i < 90; ++i) {
-        const Vec chord = minus(sample(knot, i + 1), sample(knot, i));
+        const Vec chord = sub(sample(knot, i + 1), sample(knot, i));
         for (std::size_t k = 0; k <= 18; ++k) {
-            const Vec moved = minus(toVec(rings[i + 1][k]), toVec(rings[i][k]));
-            EXPECT_NEAR(lengthOf(crossOf(moved, chord)), 0.0, 1e-5) << "ring " << i + 1 << " point " << k;
-            EXPECT_NEAR(dotOf(minus(toVec(rings[i + 1][k]), sample(knot, i + 1)), tangent(knot, i + 1)), 0.0, 1e-6);
+            const Vec moved = sub(toVec(rings[i + 1][k]), toVec(rings[i][k]));
+            EXPECT_NEAR(norm(cross(moved, chord)), 0.0, 1e-5) << "ring " << i + 1 << " point " << k;
+            EXPECT_NEAR(dot(sub(toVec(rings[i + 1][k]), sample(knot, i + 1)), tangent(knot, i + 1)), 0.0, 1e-6);
         }
     }
 }
@@ -330,9 +324,9 @@ protected:
         const Vec centre = sample(knot, 0), axis = tangent(knot, 0);
         const double c = std::cos(angle), s = std::sin(angle);
         for (std::size_t k = 0; k < rings[0].size(); ++k) {
-            const Vec q = minus(toVec(rings[0][k]), centre);
-            const Vec kq = crossOf(axis, q);
-            const double along = dotOf(axis, q);
+            const Vec q = sub(toVec(rings[0][k]), centre);
+            const Vec kq = cross(axis, q);
+            const double along = dot(axis, q);
             for (int e = 0; e < 3; ++e)
                 rings[n][k][e] = static_cast<float>(centre[e] + q[e] * c + kq[e] * s + axis[e] * along * (1 - c));
         }
@@ -362,9 +356,9 @@ TEST_P(TwistCorrection, TurnsEachRingByItsShareAndClosesOnRingZero)
         EXPECT_NEAR(ringTurn(knot, i, before[i], after[i]), c.expectedStep * static_cast<double>(i), 1e-5)
             << "ring " << i;
         // a rigid turn about the path: the ring keeps its radius and its plane
-        const Vec offset = minus(toVec(after[i][5]), sample(knot, i));
-        EXPECT_NEAR(lengthOf(offset), 0.2, 1e-5);
-        EXPECT_NEAR(dotOf(offset, tangent(knot, i)), 0.0, 1e-5);
+        const Vec offset = sub(toVec(after[i][5]), sample(knot, i));
+        EXPECT_NEAR(norm(offset), 0.2, 1e-5);
+        EXPECT_NEAR(dot(offset, tangent(knot, i)), 0.0, 1e-5);
     }
 }
 
@@ -384,8 +378,8 @@ TEST(TrefoilKnotTwist, NormalsTurnWithTheirRing)
     for (std::size_t i = 0; i < rings.size(); ++i) {
         Ring ring;
         for (const Point& x : rings[i]) {
-            const Vec radial = minus(toVec(x), sample(knot, i));
-            const double l = lengthOf(radial);
+            const Vec radial = sub(toVec(x), sample(knot, i));
+            const double l = norm(radial);
             ring.push_back({static_cast<float>(radial[0] / l), static_cast<float>(radial[1] / l),
                             static_cast<float>(radial[2] / l)});
         }
@@ -394,8 +388,8 @@ TEST(TrefoilKnotTwist, NormalsTurnWithTheirRing)
     correctTwist(knot, rings, &normals);
     for (std::size_t i = 0; i < rings.size(); ++i)
         for (std::size_t k = 0; k < rings[i].size(); ++k) {
-            const Vec radial = minus(toVec(rings[i][k]), sample(knot, i));
-            EXPECT_NEAR(dotOf(toVec(normals[i][k]), radial) / lengthOf(radial), 1.0, 1e-5)
+            const Vec radial = sub(toVec(rings[i][k]), sample(knot, i));
+            EXPECT_NEAR(dot(toVec(normals[i][k]), radial) / norm(radial), 1.0, 1e-5)
                 << "ring " << i << " point " << k;
         }
     for (std::size_t k = 0; k < normals[0].size(); ++k)
