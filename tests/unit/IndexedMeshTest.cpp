@@ -1,6 +1,8 @@
 // Unit tests of the mesh core without GL: face normals, the axis
 // turns, the interleaved array, the in-place edits, the counts and the report
 // lines. A small test-only subclass reaches the protected filling operations.
+#include "CountingBuffer.h"
+#include "Vectors.h"
 #include "IndexedMesh.h"
 #include "UpAxisTurns.h"
 
@@ -79,25 +81,7 @@ void expectInterleavedMatches(const IndexedMesh& mesh)
     }
 }
 
-using Vec = std::array<float, 3>;
-
-Vec cross(const Vec& a, const Vec& b)
-{
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
-// A stream buffer that remembers how often it was flushed.
-class CountingBuf : public std::stringbuf {
-public:
-    int syncs = 0;
-
-protected:
-    int sync() override
-    {
-        ++syncs;
-        return std::stringbuf::sync();
-    }
-};
+using Vec = Vec3<float>;
 
 }  // namespace
 
@@ -541,7 +525,7 @@ TEST(MeshReportTest, LastCountLineFlushes)
 {
     TestMesh mesh;
     mesh.fillSquare();
-    CountingBuf buf;
+    CountingBuffer buf;
     std::ostream out(&buf);
     mesh.printCounts(out);
     EXPECT_GE(buf.syncs, 1);

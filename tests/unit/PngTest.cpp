@@ -1,5 +1,7 @@
 // Png: decoding every colour type to RGBA, the empty record after any failed
 // read, save's check order and its all-or-nothing file replacement, the report.
+#include "CountingBuffer.h"
+#include "Files.h"
 #include "Png.h"
 
 #include <lodepng.h>
@@ -50,33 +52,13 @@ void writeBytes(const fs::path& path, const Bytes& bytes)
     ASSERT_TRUE(out.good()) << path;
 }
 
-std::vector<std::string> listDirectory(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Every test gets its own directory, removed afterwards.
 class PngFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "png-test.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(dir, ignored);
-    }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
+    std::string path(const std::string& name) const { return temp.at(name); }
 
-    fs::path dir;
+    TempDir temp{"png-test"};
+    const fs::path dir = temp.path();
 };
 
 long peakResidentKb()
@@ -737,22 +719,9 @@ TEST_F(PngFiles, SaveThroughASymlinkWritesTheFileItNames)
 // ---------------------------------------------------------------------------
 // Report.
 
-// Records what reached it and how often it was asked to flush.
-class RecordingBuffer : public std::stringbuf {
-public:
-    int syncs = 0;
-
-protected:
-    int sync() override
-    {
-        ++syncs;
-        return std::stringbuf::sync();
-    }
-};
-
 std::string reportOnStdout(const Png& png, int* syncs = nullptr)
 {
-    RecordingBuffer buffer;
+    CountingBuffer buffer;
     std::streambuf* previous = std::cout.rdbuf(&buffer);
     png.printReport();
     std::cout.rdbuf(previous);
