@@ -1,0 +1,215 @@
+#include "CatmullRom.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Vec = CatmullRomLoop::Vec;
+
+Vec widened(const CurvePoint& p) { return {p[0], p[1], p[2]}; }
+CurvePoint rounded(const Vec& v) { return {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])}; }
+Vec sub(const Vec& a, const Vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+Vec scale(const Vec& a, double k) { return {a[0] * k, a[1] * k, a[2] * k}; }
+double dot(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// Centripetal knot spacing: the square root of the distance.
+double knotGap(const Vec& a, const Vec& b)
+{
+    const Vec d = sub(b, a);
+    return std::sqrt(std::sqrt(dot(d, d)));
+}
+
+// Five-point Gauss-Legendre nodes and weights on [-1, 1]: exact for polynomials of degree 9,
+// and the speed of a cubic is the square root of a quartic, smooth wherever it is not zero
+constexpr double kNodes[5] = {-0.9061798459386640, -0.5384693101056831, 0.0, 0.5384693101056831,
+                              0.9061798459386640};
+constexpr double kWeights[5] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889, 0.4786286704993665,
+                                0.2369268850561891};
+// a halving that changes the length by less than this share of it has converged (float
+// samples resolve about 6e-8 of a length)
+constexpr double kLengthTolerance = 1e-11;
+constexpr int kMaxHalvings = 12;
+// The squared speed is a quartic, fixed by its values at the five nodes: when these
+// differ by less than this ratio the speed is nearly constant over the piece and the
+// five-point rule alone is exact to far below float rounding. The short segments of
+// a dense file all pass, so they cost five evaluations each.
+constexpr double kSteadySpeedRatio = 1.2;
+
+} // namespace
+
+CatmullRomLoop::CatmullRomLoop(const std::vector<CurvePoint>& input)
+{
+    std::vector<Vec> points;
+    points.reserve(input.size());
+    for (const CurvePoint& p : input)
+        if (points.empty() || widened(p) != points.back())
+            points.push_back(widened(p));
+    while (points.size() > 1 && points.back() == points.front())
+        points.pop_back();
+    if (points.size() < 3)
+        return;
+
+    const std::size_t m = points.size();
+    // gap i lies between point i and point i + 1; each one serves three segments
+    std::vector<double> gaps(m);
+    for (std::size_t i = 0; i < m; ++i)
+        gaps[i] = knotGap(points[i], points[(i + 1) % m]);
+    segments.reserve(m);
+    cumulative.reserve(m);
+    double length = 0.0;
+    for (std::size_t i = 0; i < m; ++i) {
+        const Vec& p0 = points[(i + m - 1) % m];
+        const Vec& p1 = points[i];
+        const Vec& p2 = points[(i + 1) % m];
+        const Vec& p3 = points[(i + 2) % m];
+        const double d0 = gaps[(i + m - 1) % m], d1 = gaps[i], d2 = gaps[(i + 1) % m];
+        // end tangents of the non-uniform spline, scaled to a parameter running 0..1
+        Vec m1, m2;
+        for (int k = 0; k < 3; ++k) {
+            m1[k] = ((p1[k] - p0[k]) / d0 - (p2[k] - p0[k]) / (d0 + d1) + (p2[k] - p1[k]) / d1) * d1;
+            m2[k] = ((p2[k] - p1[k]) / d1 - (p3[k] - p1[k]) / (d1 + d2) + (p3[k] - p2[k]) / d2) * d1;
+        }
+        Segment segment;
+        for (int k = 0; k < 3; ++k) {
+            segment.c[0][k] = p1[k];
+            segment.c[1][k] = m1[k];
+            segment.c[2][k] = -3.0 * p1[k] + 3.0 * p2[k] - 2.0 * m1[k] - m2[k];
+            segment.c[3][k] = 2.0 * p1[k] - 2.0 * p2[k] + m1[k] + m2[k];
+        }
+        segments.push_back(segment);
+        length += arcLength(segment, 0.0, 1.0);
+        cumulative.push_back(length);
+    }
+}
+
+CatmullRomLoop::Vec CatmullRomLoop::position(std::size_t segment, double u) const
+{
+    const auto& c = segments[segment % segments.size()].c;
+    u = std::clamp(u, 0.0, 1.0);
+    Vec p;
+    for (int k = 0; k < 3; ++k)
+        p[k] = c[0][k] + u * (c[1][k] + u * (c[2][k] + u * c[3][k]));
+    return p;
+}
+
+CatmullRomLoop::Vec CatmullRomLoop::derivative(std::size_t segment, double u) const
+{
+    const auto& c = segments[segment % segments.size()].c;
+    u = std::clamp(u, 0.0, 1.0);
+    Vec d;
+    for (int k = 0; k < 3; ++k)
+        d[k] = c[1][k] + u * (2.0 * c[2][k] + u * 3.0 * c[3][k]);
+    return d;
+}
+
+double CatmullRomLoop::segmentLength(std::size_t segment) const
+{
+    segment %= segments.size();
+    return segment == 0 ? cumulative[0] : cumulative[segment] - cumulative[segment - 1];
+}
+
+double CatmullRomLoop::squaredSpeed(const Segment& segment, double u) const
+{
+    const auto& c = segment.c;
+    double squared = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        const double d = c[1][k] + u * (2.0 * c[2][k] + u * 3.0 * c[3][k]);
+        squared += d * d;
+    }
+    return squared;
+}
+
+double CatmullRomLoop::arcLength(const Segment& segment, double from, double to) const
+{
+    const auto gauss = [&](double a, double b, bool* steady) {
+        const double half = 0.5 * (b - a), middle = 0.5 * (a + b);
+        double sum = 0.0, slowest = 0.0, fastest = 0.0;
+        for (int k = 0; k < 5; ++k) {
+            const double squared = squaredSpeed(segment, middle + half * kNodes[k]);
+            slowest = k == 0 ? squared : std::min(slowest, squared);
+            fastest = std::max(fastest, squared);
+            sum += kWeights[k] * std::sqrt(squared);
+        }
+        if (steady)
+            *steady = fastest <= kSteadySpeedRatio * slowest;
+        return sum * half;
+    };
+    bool steady = false;
+    const double whole = gauss(from, to, &steady);
+    if (steady)
+        return whole;
+    // halve until the two halves agree with the whole: a sparse file's long bends
+    struct Piece {
+        double a, b, whole;
+        int depth;
+    };
+    Piece stack[kMaxHalvings + 2];
+    int top = 0;
+    stack[top++] = {from, to, whole, 0};
+    double total = 0.0;
+    while (top > 0) {
+        const Piece piece = stack[--top];
+        const double middle = 0.5 * (piece.a + piece.b);
+        const double left = gauss(piece.a, middle, nullptr), right = gauss(middle, piece.b, nullptr);
+        if (piece.depth >= kMaxHalvings ||
+            std::abs(left + right - piece.whole) <= kLengthTolerance * (left + right)) {
+            total += left + right;
+            continue;
+        }
+        stack[top++] = {middle, piece.b, right, piece.depth + 1};
+        stack[top++] = {piece.a, middle, left, piece.depth + 1};
+    }
+    return total;
+}
+
+double CatmullRomLoop::parameterAt(const Segment& segment, double length, double distance) const
+{
+    if (distance <= 0.0)
+        return 0.0;
+    if (distance >= length)
+        return 1.0;
+    // Newton on the arc length, kept inside a shrinking bracket so that a poor step bisects
+    double low = 0.0, high = 1.0, u = distance / length;
+    for (int iteration = 0; iteration < 50; ++iteration) {
+        const double error = arcLength(segment, 0.0, u) - distance;
+        if (std::abs(error) <= kLengthTolerance * length)
+            break;
+        if (error > 0.0)
+            high = u;
+        else
+            low = u;
+        const double v = std::sqrt(squaredSpeed(segment, u));
+        const double next = v > 0.0 ? u - error / v : low - 1.0;
+        u = (next > low && next < high) ? next : 0.5 * (low + high);
+    }
+    return u;
+}
+
+CurveSamples CatmullRomLoop::sample(int sampleCount) const
+{
+    CurveSamples samples;
+    if (segments.empty())
+        return samples;
+    const int n = std::max(sampleCount, 3);
+    samples.points.reserve(static_cast<std::size_t>(n) + 1);
+    samples.tangents.reserve(static_cast<std::size_t>(n) + 1);
+    const double total = getLength();
+    std::size_t segment = 0;
+    for (int k = 0; k < n; ++k) {
+        const double at = total * k / n;
+        while (segment + 1 < segments.size() && cumulative[segment] <= at)
+            ++segment;
+        const double start = segment == 0 ? 0.0 : cumulative[segment - 1];
+        const double u = parameterAt(segments[segment], segmentLength(segment), at - start);
+        Vec d = derivative(segment, u);
+        const double size = std::sqrt(dot(d, d));
+        if (size > 0.0)
+            d = scale(d, 1.0 / size);
+        samples.points.push_back(rounded(position(segment, u)));
+        samples.tangents.push_back(rounded(d));
+    }
+    samples.points.push_back(samples.points.front());
+    samples.tangents.push_back(samples.tangents.front());
+    return samples;
+}

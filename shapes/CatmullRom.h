@@ -1,0 +1,49 @@
+// CatmullRomLoop: the closed centripetal Catmull-Rom spline through a loop of
+// points (knots spaced by the square root of the distance between points), which
+// passes through every point, never forms a cusp or a loop inside a segment and
+// stays close to a sparse polygon, unlike the uniform spline. Segment i runs from
+// point i (u = 0) to point i + 1 (u = 1), the last segment back to point 0.
+// Evaluated in double precision; samples are rounded once to float.
+#pragma once
+
+#include "CurveSamples.h"
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+class CatmullRomLoop {
+public:
+    using Vec = std::array<double, 3>;
+
+    // The points in order, the loop closing from the last back to the first; a point equal
+    // to the one before it (the first counting as after the last) is dropped.
+    explicit CatmullRomLoop(const std::vector<CurvePoint>& points);
+
+    // One per point kept; 0 when fewer than 3 distinct points were left (no curve).
+    std::size_t getSegmentCount() const { return segments.size(); }
+    // Total arc length of the loop.
+    double getLength() const { return cumulative.empty() ? 0.0 : cumulative.back(); }
+
+    // segment is taken modulo the count, u clamped to 0..1; meaningless without segments.
+    Vec position(std::size_t segment, double u) const;
+    Vec derivative(std::size_t segment, double u) const;  // d position / du
+    double segmentLength(std::size_t segment) const;
+
+    // sampleCount + 1 samples spaced evenly by arc length from point 0, with unit tangents,
+    // the last a copy of the first; sampleCount raised to 3; empty without segments.
+    CurveSamples sample(int sampleCount) const;
+
+private:
+    // position = c[0] + c[1] u + c[2] u^2 + c[3] u^3 over u in 0..1
+    struct Segment {
+        std::array<Vec, 4> c;
+    };
+
+    double squaredSpeed(const Segment& segment, double u) const;
+    double arcLength(const Segment& segment, double from, double to) const;
+    double parameterAt(const Segment& segment, double length, double distance) const;
+
+    std::vector<Segment> segments;
+    std::vector<double> cumulative;  // arc length from point 0 to the end of segment i
+};

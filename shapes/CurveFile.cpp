@@ -1,0 +1,167 @@
+#include "CurveFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+namespace {
+
+constexpr std::size_t kMinimumPoints = 4;
+
+struct Closer {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+// quoted text is cut here, so a line of garbage cannot flood the one error line
+constexpr std::size_t kQuoteLength = 24;
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// The text as it may appear inside an error line: printable ASCII only, shortened.
+std::string quoted(std::string_view text)
+{
+    std::string out = "'";
+    for (std::size_t i = 0; i < text.size() && i < kQuoteLength; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        out += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
+    }
+    if (text.size() > kQuoteLength)
+        out += "...";
+    return out + "'";
+}
+
+std::string where(const std::string& name, std::size_t line) { return name + ":" + std::to_string(line) + ": "; }
+
+CurveFileResult failure(std::string message)
+{
+    CurveFileResult result;
+    result.error = std::move(message);
+    return result;
+}
+
+// Reads one coordinate from `token`; empty on success, else what is wrong with it.
+std::string readNumber(std::string_view token, float& value)
+{
+    if (token.empty())
+        return "a number is missing";
+    // from_chars takes no leading '+', which tools that write curves often do
+    std::string_view digits = token;
+    if (digits.size() > 1 && digits[0] == '+' && digits[1] != '-' && digits[1] != '+')
+        digits.remove_prefix(1);
+    double number = 0.0;
+    const auto [end, status] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (end != digits.data() + digits.size() || (status != std::errc() && status != std::errc::result_out_of_range))
+        return quoted(token) + " is not a number";
+    if (status == std::errc::result_out_of_range) {
+        // from_chars leaves the value alone when out of range; strtod tells an underflow (a
+        // fine coordinate) from an overflow (an infinity), and this path is rare enough for a copy
+        number = std::strtod(std::string(digits).c_str(), nullptr);
+    }
+    if (!std::isfinite(number))
+        return quoted(token) + " is NaN or infinite";
+    if (std::abs(number) > std::numeric_limits<float>::max())
+        return quoted(token) + " is too large for a coordinate";
+    value = static_cast<float>(number);
+    return {};
+}
+
+// Up to `limit` distinct points of the loop, stopping as soon as that many are found.
+std::size_t distinctPoints(const std::vector<CurvePoint>& points, std::size_t limit)
+{
+    std::vector<CurvePoint> seen;
+    for (const CurvePoint& p : points) {
+        if (std::find(seen.begin(), seen.end(), p) == seen.end())
+            seen.push_back(p);
+        if (seen.size() == limit)
+            break;
+    }
+    return seen.size();
+}
+
+} // namespace
+
+CurveFileResult parseCurvePoints(std::string_view text, const std::string& name)
+{
+    CurveFileResult result;
+    std::vector<CurvePoint>& points = result.points;
+    std::size_t lineNumber = 0;
+    std::size_t previousLine = 0;
+    while (!text.empty()) {
+        const std::size_t lineEnd = text.find('\n');
+        std::string_view line = text.substr(0, lineEnd);
+        text.remove_prefix(lineEnd == std::string_view::npos ? text.size() : lineEnd + 1);
+        ++lineNumber;
+        line = line.substr(0, line.find('#'));
+
+        std::size_t at = 0;
+        const auto skipBlanks = [&] {
+            while (at < line.size() && isBlank(line[at]))
+                ++at;
+        };
+        skipBlanks();
+        if (at == line.size())
+            continue;
+
+        CurvePoint point{};
+        std::size_t found = 0;
+        while (at < line.size()) {
+            if (found == 3)
+                return failure(where(name, lineNumber) + "expected 3 numbers (x y z), found more: " +
+                               quoted(line.substr(at)));
+            // between two numbers: blanks, at most one comma, blanks
+            if (found > 0 && line[at] == ',') {
+                ++at;
+                skipBlanks();
+            }
+            std::size_t end = at;
+            while (end < line.size() && !isBlank(line[end]) && line[end] != ',')
+                ++end;
+            const std::string problem = readNumber(line.substr(at, end - at), point[found]);
+            if (!problem.empty())
+                return failure(where(name, lineNumber) + problem);
+            ++found;
+            at = end;
+            skipBlanks();
+        }
+        if (found < 3)
+            return failure(where(name, lineNumber) + "expected 3 numbers (x y z), found " + std::to_string(found));
+        if (!points.empty() && points.back() == point)
+            return failure(where(name, lineNumber) + "the same point as line " + std::to_string(previousLine) +
+                           " before it");
+        points.push_back(point);
+        previousLine = lineNumber;
+    }
+
+    if (points.size() > 1 && points.back() == points.front())
+        points.pop_back();
+    const std::size_t count = distinctPoints(points, kMinimumPoints);
+    if (count < kMinimumPoints)
+        return failure(where(name, std::max<std::size_t>(lineNumber, 1)) + "only " + std::to_string(count) +
+                       " distinct points, a closed curve needs at least " + std::to_string(kMinimumPoints));
+    return result;
+}
+
+CurveFileResult readCurveFile(const std::string& path)
+{
+    const auto cannotRead = [&](int error) { return failure(path + ": cannot be read: " + std::strerror(error)); };
+    errno = 0;
+    const std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        return cannotRead(errno);
+    std::string text;
+    char buffer[1 << 16];
+    for (;;) {
+        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
+        text.append(buffer, got);
+        if (got < sizeof buffer)
+            break;
+    }
+    if (std::ferror(file.get()))
+        return cannotRead(errno != 0 ? errno : EIO);
+    return parseCurvePoints(text, path);
+}

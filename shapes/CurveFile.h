@@ -1,0 +1,28 @@
+// A closed curve read from text: one point a line as three numbers x y z,
+// separated by spaces, tabs or one comma (with blanks around it or not); `#`
+// starts a comment that runs to the line end; blank lines are skipped; CR LF
+// line ends are taken. The loop closes from the last point back to the first, so
+// a last point that repeats the first is dropped. A curve needs at least 4
+// distinct points, no point equal to the one before it, and every number finite
+// in single precision.
+//
+// An error is one line "NAME:LINE: what is wrong" (or "NAME: ..." when the file
+// cannot be read), with the offending text quoted; then there are no points.
+#pragma once
+
+#include "CurveSamples.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct CurveFileResult {
+    std::vector<CurvePoint> points;  // the loop, without a repeated first point
+    std::string error;               // empty on success
+};
+
+// The points of `text`; `name` labels the errors.
+CurveFileResult parseCurvePoints(std::string_view text, const std::string& name);
+
+// The whole file at `path` read and parsed; the errors name the path as given.
+CurveFileResult readCurveFile(const std::string& path);

@@ -1,0 +1,218 @@
+// Curve files: what a file may hold, every way it can be wrong (each with its
+// one line naming the file and the line), a large file, and a torus knot given
+// as a file of its samples, which the spline follows ever closer as the file
+// grows denser.
+#include "CatmullRom.h"
+#include "CurveFile.h"
+#include "TorusKnotCurve.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Points = std::vector<CurvePoint>;
+using Vec = std::array<double, 3>;
+
+// Every test gets its own directory, removed afterwards.
+class CurveFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "curve-test.XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    std::string write(const std::string& name, const std::string& text) const
+    {
+        const std::string path = (dir / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    fs::path dir;
+};
+
+const Points kSquare = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+
+struct GoodFile {
+    const char* name;
+    const char* text;
+    Points points;
+};
+
+class CurveFileAccepts : public CurveFiles, public ::testing::WithParamInterface<GoodFile> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CurveFileAccepts,
+    ::testing::Values(
+        GoodFile{"spaces", "0 0 0\n1 0 0\n1 1 0\n0 1 0\n", kSquare},
+        GoodFile{"tabs_and_runs", "0\t0\t0\n1  0 \t 0\n1\t1\t0\n   0 1 0   \n", kSquare},
+        GoodFile{"commas", "0,0,0\n1, 0, 0\n1 ,1 ,0\n0 , 1 , 0", kSquare},
+        GoodFile{"comments_and_blank_lines",
+                 "# a square\n\n0 0 0   # first\n1 0 0\n   \n# between\n1 1 0\n0 1 0 #last\n#", kSquare},
+        GoodFile{"crlf", "0 0 0\r\n1 0 0\r\n1 1 0\r\n0 1 0\r\n", kSquare},
+        GoodFile{"closing_point_repeated", "0 0 0\n1 0 0\n1 1 0\n0 1 0\n0 0 0\n", kSquare},
+        GoodFile{"number_forms", "+0 -0.0e0 0\n1e0 .0 0.\n1.000 +1 0\n0 1 -0\n", kSquare},
+        GoodFile{"exact_values", "0.1 -2.5e-3 123456.75\n1e30 0 0\n0 1e-30 0\n1e-40 1e-400 -3\n",
+                 {{0.1f, -2.5e-3f, 123456.75f}, {1e30f, 0, 0}, {0, 1e-30f, 0}, {1e-40f, 0, -3}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(CurveFileAccepts, ReadsThePointsOfTheLoop)
+{
+    const GoodFile& good = GetParam();
+    const CurveFileResult result = readCurveFile(write("curve.txt", good.text));
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.points, good.points);
+}
+
+struct BadFile {
+    const char* name;
+    std::string text;
+    std::string message;  // after "PATH:"
+};
+
+class CurveFileRefuses : public CurveFiles, public ::testing::WithParamInterface<BadFile> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CurveFileRefuses,
+    ::testing::Values(
+        BadFile{"word", "0 0 0\n1 0 0\n1 one 0\n0 1 0\n", "3: 'one' is not a number"},
+        BadFile{"word_after_digits", "0 0 0\n1 0 0\n1 1 0x\n0 1 0\n", "3: '0x' is not a number"},
+        BadFile{"two_commas", "0 0 0\n1,,0\n", "2: a number is missing"},
+        BadFile{"leading_comma", ",0 0 0\n", "1: a number is missing"},
+        BadFile{"control_bytes", "0 0 0\n\x01\x02 0 0\n", "2: '?\?' is not a number"},
+        BadFile{"long_garbage", "0 0 " + std::string(100, 'z') + "\n",
+                "1: 'zzzzzzzzzzzzzzzzzzzzzzzz...' is not a number"},
+        BadFile{"nan", "0 0 0\n1 0 0\nnan 1 0\n0 1 0\n", "3: 'nan' is NaN or infinite"},
+        BadFile{"infinity", "0 0 0\n1 0 -inf\n", "2: '-inf' is NaN or infinite"},
+        BadFile{"overflow", "0 0 0\n1e999 0 0\n", "2: '1e999' is NaN or infinite"},
+        BadFile{"beyond_float", "0 0 0\n0 0 4e38\n", "2: '4e38' is too large for a coordinate"},
+        BadFile{"two_numbers", "0 0 0\n1 0\n", "2: expected 3 numbers (x y z), found 2"},
+        BadFile{"four_numbers", "0 0 0\n1 0 0 7\n", "2: expected 3 numbers (x y z), found more: '7'"},
+        BadFile{"trailing_comma", "0 0 0,\n", "1: expected 3 numbers (x y z), found more: ','"},
+        BadFile{"repeated_point", "0 0 0\n1 0 0\n# same again\n1 0 0\n1 1 0\n",
+                "4: the same point as line 2 before it"},
+        BadFile{"three_points", "0 0 0\n1 0 0\n1 1 0\n", "3: only 3 distinct points, a closed curve needs at least 4"},
+        BadFile{"closing_repeat_leaves_three", "0 0 0\n1 0 0\n1 1 0\n0 0 0\n",
+                "4: only 3 distinct points, a closed curve needs at least 4"},
+        BadFile{"back_and_forth", "0 0 0\n1 0 0\n0 0 0\n1 0 0\n1 1 0\n# end\n",
+                "6: only 3 distinct points, a closed curve needs at least 4"},
+        BadFile{"comments_only", "# nothing\n\n", "2: only 0 distinct points, a closed curve needs at least 4"},
+        BadFile{"empty", "", "1: only 0 distinct points, a closed curve needs at least 4"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(CurveFileRefuses, NamesTheFileTheLineAndTheFault)
+{
+    const BadFile& bad = GetParam();
+    const std::string path = write("bad curve.txt", bad.text);
+    const CurveFileResult result = readCurveFile(path);
+    EXPECT_EQ(result.error, path + ":" + bad.message);
+    EXPECT_TRUE(result.points.empty());
+}
+
+TEST_F(CurveFiles, AFileThatCannotBeReadIsNamed)
+{
+    const std::string missing = (dir / "missing.txt").string();
+    EXPECT_EQ(readCurveFile(missing).error, missing + ": cannot be read: No such file or directory");
+    const std::string folder = (dir / "folder").string();
+    fs::create_directory(folder);
+    EXPECT_EQ(readCurveFile(folder).error, folder + ": cannot be read: Is a directory");
+    EXPECT_TRUE(readCurveFile(folder).points.empty());
+}
+
+TEST_F(CurveFiles, ReadsALargeFileWhole)
+{
+    std::string text;
+    const int count = 100000;
+    for (int i = 0; i < count; ++i) {
+        const double t = 2.0 * std::numbers::pi * i / count;
+        char line[96];
+        std::snprintf(line, sizeof line, "%.9g\t%.9g, %.9g\n", std::cos(t), std::sin(t), 0.001 * i);
+        text += line;
+    }
+    const CurveFileResult result = readCurveFile(write("large.txt", text));
+    ASSERT_EQ(result.error, "");
+    ASSERT_EQ(result.points.size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(result.points[0], (CurvePoint{1.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(result.points[count - 1][2], static_cast<float>(0.001 * (count - 1)));
+}
+
+// Distance from q to the closest point of the polyline through `line` (closed).
+double distanceToPolyline(const Vec& q, const std::vector<Vec>& line)
+{
+    double best = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const Vec& a = line[i];
+        const Vec& b = line[(i + 1) % line.size()];
+        Vec ab, aq;
+        for (int c = 0; c < 3; ++c) {
+            ab[c] = b[c] - a[c];
+            aq[c] = q[c] - a[c];
+        }
+        const double along = std::clamp((ab[0] * aq[0] + ab[1] * aq[1] + ab[2] * aq[2]) /
+                                            (ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2]),
+                                        0.0, 1.0);
+        double squared = 0.0;
+        for (int c = 0; c < 3; ++c)
+            squared += (aq[c] - along * ab[c]) * (aq[c] - along * ab[c]);
+        best = std::min(best, squared);
+    }
+    return std::sqrt(best);
+}
+
+// T(2, 3) and T(3, 5) written as files of m samples, read back and followed by the
+// spline: the farthest the spline strays from the analytic curve shrinks as m grows,
+// by about the cube of the spacing, and a dense file is the curve to float rounding.
+TEST_F(CurveFiles, ATorusKnotGivenAsAFileIsFollowedEverCloserAsTheFileGrowsDenser)
+{
+    for (const auto& [p, q] : {std::pair{2, 3}, {3, 5}}) {
+        std::vector<Vec> analytic;
+        for (int i = 0; i < 20000; ++i)
+            analytic.push_back(torusKnotAt(p, q, 1.0, 0.4, 2.0 * std::numbers::pi * i / 20000).position);
+        std::vector<double> strays;
+        for (int m : {40, 160, 640}) {
+            const CurveResult knot = torusKnotCurve(p, q, 1.0f, 0.4f, m);
+            std::string text;
+            for (int i = 0; i < m; ++i) {
+                char line[96];
+                const CurvePoint& P = knot.samples.points[i];
+                std::snprintf(line, sizeof line, "%.9g %.9g %.9g\n", P[0], P[1], P[2]);
+                text += line;
+            }
+            const CurveFileResult file = readCurveFile(write("knot.txt", text));
+            ASSERT_EQ(file.error, "");
+            const CurveSamples followed = CatmullRomLoop(file.points).sample(360);
+            ASSERT_EQ(followed.points.size(), 361u);
+            double stray = 0.0;
+            for (const CurvePoint& P : followed.points)
+                stray = std::max(stray, distanceToPolyline({P[0], P[1], P[2]}, analytic));
+            strays.push_back(stray);
+        }
+        SCOPED_TRACE("T(" + std::to_string(p) + ", " + std::to_string(q) + ")");
+        EXPECT_LT(strays[0], 0.02);
+        EXPECT_LT(strays[1], strays[0] / 16);
+        EXPECT_LT(strays[2], strays[1] / 16);
+        EXPECT_LT(strays[2], 2e-5);
+    }
+}
+
+} // namespace
