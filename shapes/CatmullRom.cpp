@@ -40,52 +40,62 @@ constexpr double kSteadySpeedRatio = 1.2;
 
 CatmullRomLoop::CatmullRomLoop(const std::vector<CurvePoint>& input)
 {
-    std::vector<Vec> points;
     points.reserve(input.size());
     for (const CurvePoint& p : input)
-        if (points.empty() || widened(p) != points.back())
-            points.push_back(widened(p));
+        if (points.empty() || p != points.back())
+            points.push_back(p);
     while (points.size() > 1 && points.back() == points.front())
         points.pop_back();
-    if (points.size() < 3)
+    if (points.size() < 3) {
+        points.clear();
         return;
-
+    }
     const std::size_t m = points.size();
-    // gap i lies between point i and point i + 1; each one serves three segments
-    std::vector<double> gaps(m);
+    gaps.resize(m);
     for (std::size_t i = 0; i < m; ++i)
-        gaps[i] = knotGap(points[i], points[(i + 1) % m]);
-    segments.reserve(m);
+        gaps[i] = knotGap(widened(points[i]), widened(points[i + 1 < m ? i + 1 : 0]));
     cumulative.reserve(m);
     double length = 0.0;
     for (std::size_t i = 0; i < m; ++i) {
-        const Vec& p0 = points[(i + m - 1) % m];
-        const Vec& p1 = points[i];
-        const Vec& p2 = points[(i + 1) % m];
-        const Vec& p3 = points[(i + 2) % m];
-        const double d0 = gaps[(i + m - 1) % m], d1 = gaps[i], d2 = gaps[(i + 1) % m];
-        // end tangents of the non-uniform spline, scaled to a parameter running 0..1
-        Vec m1, m2;
-        for (int k = 0; k < 3; ++k) {
-            m1[k] = ((p1[k] - p0[k]) / d0 - (p2[k] - p0[k]) / (d0 + d1) + (p2[k] - p1[k]) / d1) * d1;
-            m2[k] = ((p2[k] - p1[k]) / d1 - (p3[k] - p1[k]) / (d1 + d2) + (p3[k] - p2[k]) / d2) * d1;
-        }
-        Segment segment;
-        for (int k = 0; k < 3; ++k) {
-            segment.c[0][k] = p1[k];
-            segment.c[1][k] = m1[k];
-            segment.c[2][k] = -3.0 * p1[k] + 3.0 * p2[k] - 2.0 * m1[k] - m2[k];
-            segment.c[3][k] = 2.0 * p1[k] - 2.0 * p2[k] + m1[k] + m2[k];
-        }
-        segments.push_back(segment);
-        length += arcLength(segment, 0.0, 1.0);
+        length += arcLength(segmentAt(i), 0.0, 1.0);
         cumulative.push_back(length);
     }
 }
 
+CatmullRomLoop::Segment CatmullRomLoop::segmentAt(std::size_t i) const
+{
+    const std::size_t m = points.size();
+    const std::size_t before = i == 0 ? m - 1 : i - 1, next = i + 1 < m ? i + 1 : 0, after = next + 1 < m ? next + 1 : 0;
+    const Vec p0 = widened(points[before]), p1 = widened(points[i]), p2 = widened(points[next]),
+              p3 = widened(points[after]);
+    const double d0 = gaps[before], d1 = gaps[i], d2 = gaps[next];
+    // end tangents of the non-uniform spline, scaled to a parameter running 0..1
+    const double a0 = d1 / d0, a1 = d1 / (d0 + d1), b1 = d1 / (d1 + d2), b2 = d1 / d2;
+    Segment segment;
+    for (int k = 0; k < 3; ++k) {
+        const double m1 = (p1[k] - p0[k]) * a0 - (p2[k] - p0[k]) * a1 + (p2[k] - p1[k]);
+        const double m2 = (p2[k] - p1[k]) - (p3[k] - p1[k]) * b1 + (p3[k] - p2[k]) * b2;
+        segment.c[0][k] = p1[k];
+        segment.c[1][k] = m1;
+        segment.c[2][k] = -3.0 * p1[k] + 3.0 * p2[k] - 2.0 * m1 - m2;
+        segment.c[3][k] = 2.0 * p1[k] - 2.0 * p2[k] + m1 + m2;
+    }
+    return segment;
+}
+
 CatmullRomLoop::Vec CatmullRomLoop::position(std::size_t segment, double u) const
 {
-    const auto& c = segments[segment % segments.size()].c;
+    return position(segmentAt(segment % points.size()), u);
+}
+
+CatmullRomLoop::Vec CatmullRomLoop::derivative(std::size_t segment, double u) const
+{
+    return derivative(segmentAt(segment % points.size()), u);
+}
+
+CatmullRomLoop::Vec CatmullRomLoop::position(const Segment& segment, double u)
+{
+    const auto& c = segment.c;
     u = std::clamp(u, 0.0, 1.0);
     Vec p;
     for (int k = 0; k < 3; ++k)
@@ -93,9 +103,9 @@ CatmullRomLoop::Vec CatmullRomLoop::position(std::size_t segment, double u) cons
     return p;
 }
 
-CatmullRomLoop::Vec CatmullRomLoop::derivative(std::size_t segment, double u) const
+CatmullRomLoop::Vec CatmullRomLoop::derivative(const Segment& segment, double u)
 {
-    const auto& c = segments[segment % segments.size()].c;
+    const auto& c = segment.c;
     u = std::clamp(u, 0.0, 1.0);
     Vec d;
     for (int k = 0; k < 3; ++k)
@@ -105,11 +115,11 @@ CatmullRomLoop::Vec CatmullRomLoop::derivative(std::size_t segment, double u) co
 
 double CatmullRomLoop::segmentLength(std::size_t segment) const
 {
-    segment %= segments.size();
+    segment %= points.size();
     return segment == 0 ? cumulative[0] : cumulative[segment] - cumulative[segment - 1];
 }
 
-double CatmullRomLoop::squaredSpeed(const Segment& segment, double u) const
+double CatmullRomLoop::squaredSpeed(const Segment& segment, double u)
 {
     const auto& c = segment.c;
     double squared = 0.0;
@@ -120,7 +130,7 @@ double CatmullRomLoop::squaredSpeed(const Segment& segment, double u) const
     return squared;
 }
 
-double CatmullRomLoop::arcLength(const Segment& segment, double from, double to) const
+double CatmullRomLoop::arcLength(const Segment& segment, double from, double to)
 {
     const auto gauss = [&](double a, double b, bool* steady) {
         const double half = 0.5 * (b - a), middle = 0.5 * (a + b);
@@ -163,7 +173,7 @@ double CatmullRomLoop::arcLength(const Segment& segment, double from, double to)
     return total;
 }
 
-double CatmullRomLoop::parameterAt(const Segment& segment, double length, double distance) const
+double CatmullRomLoop::parameterAt(const Segment& segment, double length, double distance)
 {
     if (distance <= 0.0)
         return 0.0;
@@ -189,19 +199,23 @@ double CatmullRomLoop::parameterAt(const Segment& segment, double length, double
 CurveSamples CatmullRomLoop::sample(int sampleCount) const
 {
     CurveSamples samples;
-    if (segments.empty())
+    if (points.empty())
         return samples;
     const int n = std::max(sampleCount, 3);
     samples.points.reserve(static_cast<std::size_t>(n) + 1);
     samples.tangents.reserve(static_cast<std::size_t>(n) + 1);
     const double total = getLength();
-    std::size_t segment = 0;
+    std::size_t index = 0;
+    Segment segment = segmentAt(0);
     for (int k = 0; k < n; ++k) {
         const double at = total * k / n;
-        while (segment + 1 < segments.size() && cumulative[segment] <= at)
-            ++segment;
-        const double start = segment == 0 ? 0.0 : cumulative[segment - 1];
-        const double u = parameterAt(segments[segment], segmentLength(segment), at - start);
+        const std::size_t was = index;
+        while (index + 1 < points.size() && cumulative[index] <= at)
+            ++index;
+        if (index != was)
+            segment = segmentAt(index);
+        const double start = index == 0 ? 0.0 : cumulative[index - 1];
+        const double u = parameterAt(segment, segmentLength(index), at - start);
         Vec d = derivative(segment, u);
         const double size = std::sqrt(dot(d, d));
         if (size > 0.0)

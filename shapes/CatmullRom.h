@@ -21,7 +21,7 @@ public:
     explicit CatmullRomLoop(const std::vector<CurvePoint>& points);
 
     // One per point kept; 0 when fewer than 3 distinct points were left (no curve).
-    std::size_t getSegmentCount() const { return segments.size(); }
+    std::size_t getSegmentCount() const { return points.size(); }
     // Total arc length of the loop.
     double getLength() const { return cumulative.empty() ? 0.0 : cumulative.back(); }
 
@@ -40,10 +40,16 @@ private:
         std::array<Vec, 4> c;
     };
 
-    double squaredSpeed(const Segment& segment, double u) const;
-    double arcLength(const Segment& segment, double from, double to) const;
-    double parameterAt(const Segment& segment, double length, double distance) const;
+    // Made from the four points around it when needed: storing them all would cost a
+    // dense file more in fresh pages than computing them again.
+    Segment segmentAt(std::size_t i) const;
+    static Vec position(const Segment& segment, double u);
+    static Vec derivative(const Segment& segment, double u);
+    static double squaredSpeed(const Segment& segment, double u);
+    static double arcLength(const Segment& segment, double from, double to);
+    static double parameterAt(const Segment& segment, double length, double distance);
 
-    std::vector<Segment> segments;
+    std::vector<CurvePoint> points;  // the loop without repeats; empty when there is no curve
+    std::vector<double> gaps;        // knot spacing from point i to point i + 1
     std::vector<double> cumulative;  // arc length from point 0 to the end of segment i
 };

@@ -10,6 +10,8 @@
 #include <limits>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr std::size_t kMinimumPoints = 4;
@@ -45,29 +47,49 @@ CurveFileResult failure(std::string message)
 }
 
 // Reads one coordinate from `token`; empty on success, else what is wrong with it.
-std::string readNumber(std::string_view token, float& value)
+// Parsed straight to float, so that the value is the nearest float to the text.
+bool readNumber(std::string_view token, float& value, std::string& problem)
 {
-    if (token.empty())
-        return "a number is missing";
+    if (token.empty()) {
+        problem = "a number is missing";
+        return false;
+    }
     // from_chars takes no leading '+', which tools that write curves often do
     std::string_view digits = token;
     if (digits.size() > 1 && digits[0] == '+' && digits[1] != '-' && digits[1] != '+')
         digits.remove_prefix(1);
-    double number = 0.0;
-    const auto [end, status] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (end != digits.data() + digits.size() || (status != std::errc() && status != std::errc::result_out_of_range))
-        return quoted(token) + " is not a number";
-    if (status == std::errc::result_out_of_range) {
-        // from_chars leaves the value alone when out of range; strtod tells an underflow (a
-        // fine coordinate) from an overflow (an infinity), and this path is rare enough for a copy
-        number = std::strtod(std::string(digits).c_str(), nullptr);
+    const auto [end, status] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (status == std::errc() && end == digits.data() + digits.size()) {
+        if (std::isfinite(value))
+            return true;
+        problem = quoted(token) + " is NaN or infinite";
+        return false;
     }
-    if (!std::isfinite(number))
-        return quoted(token) + " is NaN or infinite";
-    if (std::abs(number) > std::numeric_limits<float>::max())
-        return quoted(token) + " is too large for a coordinate";
-    value = static_cast<float>(number);
-    return {};
+    if (status != std::errc::result_out_of_range || end != digits.data() + digits.size()) {
+        problem = quoted(token) + " is not a number";
+        return false;
+    }
+    // from_chars leaves the value alone when out of range; strtod tells an underflow (a
+    // fine coordinate) from an overflow, and this path is rare enough for a copy
+    const double wide = std::strtod(std::string(digits).c_str(), nullptr);
+    if (std::abs(wide) < 1.0) {
+        value = static_cast<float>(wide);
+        return true;
+    }
+    problem = quoted(token) + (std::isfinite(wide) ? " is too large for a coordinate" : " is NaN or infinite");
+    return false;
+}
+
+// Lines in `text`, counted with memchr, which scans many bytes a step.
+std::size_t lineCount(std::string_view text)
+{
+    std::size_t count = 1;
+    if (text.empty())
+        return count;
+    for (const char* at = text.data(), *end = at + text.size();
+         (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) != nullptr; ++at)
+        ++count;
+    return count;
 }
 
 // Up to `limit` distinct points of the loop, stopping as soon as that many are found.
@@ -89,6 +111,8 @@ CurveFileResult parseCurvePoints(std::string_view text, const std::string& name)
 {
     CurveFileResult result;
     std::vector<CurvePoint>& points = result.points;
+    // growing a large file's points by doubling would copy them and fault in fresh pages repeatedly
+    points.reserve(lineCount(text));
     std::size_t lineNumber = 0;
     std::size_t previousLine = 0;
     while (!text.empty()) {
@@ -121,8 +145,8 @@ CurveFileResult parseCurvePoints(std::string_view text, const std::string& name)
             std::size_t end = at;
             while (end < line.size() && !isBlank(line[end]) && line[end] != ',')
                 ++end;
-            const std::string problem = readNumber(line.substr(at, end - at), point[found]);
-            if (!problem.empty())
+            std::string problem;
+            if (!readNumber(line.substr(at, end - at), point[found], problem))
                 return failure(where(name, lineNumber) + problem);
             ++found;
             at = end;
@@ -153,15 +177,22 @@ CurveFileResult readCurveFile(const std::string& path)
     const std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
     if (!file)
         return cannotRead(errno);
+    // read in one piece of the file's size when it has one (a pipe or a device reports none)
     std::string text;
-    char buffer[1 << 16];
+    struct stat status {};
+    if (fstat(fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+        text.resize(static_cast<std::size_t>(status.st_size));
+    std::size_t size = 0;
     for (;;) {
-        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
-        text.append(buffer, got);
-        if (got < sizeof buffer)
+        if (size == text.size())
+            text.resize(std::max<std::size_t>(2 * text.size(), 1 << 16));
+        const std::size_t got = std::fread(text.data() + size, 1, text.size() - size, file.get());
+        size += got;
+        if (got == 0)
             break;
     }
     if (std::ferror(file.get()))
         return cannotRead(errno != 0 ? errno : EIO);
+    text.resize(size);
     return parseCurvePoints(text, path);
 }
