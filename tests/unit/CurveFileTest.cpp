@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -156,27 +155,26 @@ TEST_F(CurveFiles, ReadsALargeFileWhole)
     EXPECT_EQ(result.points[count - 1][2], static_cast<float>(0.001 * (count - 1)));
 }
 
-// Distance from q to the closest point of the polyline through `line` (closed).
-double distanceToPolyline(const Vec& q, const std::vector<Vec>& line)
+double distanceOf(const Vec& a, const Vec& b) { return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
+
+// Distance from `point` to T(p, q) (R 1, r 0.4) just after the parameter `guess` (the
+// next sample lies less than 0.03 further on): the closest of a hundred parameters
+// there, then narrowed down between its neighbours; `guess` moves to it.
+double distanceToTorusKnot(const Vec& point, int p, int q, double& guess)
 {
-    double best = std::numeric_limits<double>::infinity();
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const Vec& a = line[i];
-        const Vec& b = line[(i + 1) % line.size()];
-        Vec ab, aq;
-        for (int c = 0; c < 3; ++c) {
-            ab[c] = b[c] - a[c];
-            aq[c] = q[c] - a[c];
-        }
-        const double along = std::clamp((ab[0] * aq[0] + ab[1] * aq[1] + ab[2] * aq[2]) /
-                                            (ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2]),
-                                        0.0, 1.0);
-        double squared = 0.0;
-        for (int c = 0; c < 3; ++c)
-            squared += (aq[c] - along * ab[c]) * (aq[c] - along * ab[c]);
-        best = std::min(best, squared);
+    const auto at = [&](double t) { return distanceOf(point, torusKnotAt(p, q, 1.0, 0.4, t).position); };
+    const double step = 1e-3;
+    double best = guess;
+    for (double t = guess - 0.01; t < guess + 0.09; t += step)
+        if (at(t) < at(best))
+            best = t;
+    double low = best - step, high = best + step;
+    for (int i = 0; i < 60; ++i) {
+        const double a = low + (high - low) / 3, b = high - (high - low) / 3;
+        (at(a) < at(b) ? high : low) = at(a) < at(b) ? b : a;
     }
-    return std::sqrt(best);
+    guess = 0.5 * (low + high);
+    return at(guess);
 }
 
 // T(2, 3) and T(3, 5) written as files of m samples, read back and followed by the
@@ -185,9 +183,6 @@ double distanceToPolyline(const Vec& q, const std::vector<Vec>& line)
 TEST_F(CurveFiles, ATorusKnotGivenAsAFileIsFollowedEverCloserAsTheFileGrowsDenser)
 {
     for (const auto& [p, q] : {std::pair{2, 3}, {3, 5}}) {
-        std::vector<Vec> analytic;
-        for (int i = 0; i < 20000; ++i)
-            analytic.push_back(torusKnotAt(p, q, 1.0, 0.4, 2.0 * std::numbers::pi * i / 20000).position);
         std::vector<double> strays;
         for (int m : {40, 160, 640}) {
             const CurveResult knot = torusKnotCurve(p, q, 1.0f, 0.4f, m);
@@ -202,9 +197,10 @@ TEST_F(CurveFiles, ATorusKnotGivenAsAFileIsFollowedEverCloserAsTheFileGrowsDense
             ASSERT_EQ(file.error, "");
             const CurveSamples followed = CatmullRomLoop(file.points).sample(360);
             ASSERT_EQ(followed.points.size(), 361u);
-            double stray = 0.0;
+            // the samples run along the curve, so each one's closest parameter follows the last's
+            double stray = 0.0, t = 0.0;
             for (const CurvePoint& P : followed.points)
-                stray = std::max(stray, distanceToPolyline({P[0], P[1], P[2]}, analytic));
+                stray = std::max(stray, distanceToTorusKnot({P[0], P[1], P[2]}, p, q, t));
             strays.push_back(stray);
         }
         SCOPED_TRACE("T(" + std::to_string(p) + ", " + std::to_string(q) + ")");

@@ -28,7 +28,10 @@ class TorusKnotShapes : public ::testing::TestWithParam<Knot> {};
 
 INSTANTIATE_TEST_SUITE_P(Knots, TorusKnotShapes,
                          ::testing::Values(Knot{2, 3, 1.0f, 0.4f}, Knot{3, 5, 2.0f, 0.5f}, Knot{1, 4, 1.0f, 0.3f},
-                                           Knot{5, 2, 1.5f, 0.7f}, Knot{7, 3, 1.0f, 0.25f}));
+                                           Knot{5, 2, 1.5f, 0.7f}, Knot{7, 3, 1.0f, 0.25f}),
+                         [](const auto& info) {
+                             return "T" + std::to_string(info.param.p) + "_" + std::to_string(info.param.q);
+                         });
 
 } // namespace
 
@@ -116,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{5, 5, "torus knot T(5, 5): p and q must be coprime (both are divisible by 5; this would be a link of 5 curves)"},
         Refusal{0, 3, "torus knot T(0, 3): p and q must be at least 1"},
         Refusal{3, 0, "torus knot T(3, 0): p and q must be at least 1"},
-        Refusal{-2, 3, "torus knot T(-2, 3): p and q must be at least 1"}));
+        Refusal{-2, 3, "torus knot T(-2, 3): p and q must be at least 1"}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_P(TorusKnotRefusal, GivesOneLineAndNoSamples)
 {
