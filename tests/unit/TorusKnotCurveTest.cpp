@@ -30,7 +30,10 @@ INSTANTIATE_TEST_SUITE_P(Knots, TorusKnotShapes,
                          ::testing::Values(Knot{2, 3, 1.0f, 0.4f}, Knot{3, 5, 2.0f, 0.5f}, Knot{1, 4, 1.0f, 0.3f},
                                            Knot{5, 2, 1.5f, 0.7f}, Knot{7, 3, 1.0f, 0.25f}),
                          [](const auto& info) {
-                             return "T" + std::to_string(info.param.p) + "_" + std::to_string(info.param.q);
+                             // appended, not "T" + ...: g++ 12 at -O3 warns falsely of an overlap
+                             std::string name = std::to_string(info.param.p);
+                             name.insert(name.begin(), 'T');
+                             return name + "_" + std::to_string(info.param.q);
                          });
 
 } // namespace
