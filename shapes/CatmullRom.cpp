@@ -202,8 +202,7 @@ CurveSamples CatmullRomLoop::sample(int sampleCount) const
     if (points.empty())
         return samples;
     const int n = std::max(sampleCount, 3);
-    samples.points.reserve(static_cast<std::size_t>(n) + 1);
-    samples.tangents.reserve(static_cast<std::size_t>(n) + 1);
+    samples.reserve(static_cast<std::size_t>(n) + 1);
     const double total = getLength();
     std::size_t index = 0;
     Segment segment = segmentAt(0);
@@ -220,10 +219,8 @@ CurveSamples CatmullRomLoop::sample(int sampleCount) const
         const double size = std::sqrt(dot(d, d));
         if (size > 0.0)
             d = scale(d, 1.0 / size);
-        samples.points.push_back(rounded(position(segment, u)));
-        samples.tangents.push_back(rounded(d));
+        samples.append(rounded(position(segment, u)), rounded(d));
     }
-    samples.points.push_back(samples.points.front());
-    samples.tangents.push_back(samples.tangents.front());
+    samples.close();
     return samples;
 }

@@ -55,15 +55,12 @@ CurveResult torusKnotCurve(int p, int q, float majorRadius, float minorRadius, i
         return result;
     const int n = std::max(sampleCount, 3);
     auto& samples = result.samples;
-    samples.points.reserve(static_cast<std::size_t>(n) + 1);
-    samples.tangents.reserve(static_cast<std::size_t>(n) + 1);
+    samples.reserve(static_cast<std::size_t>(n) + 1);
     for (int i = 0; i < n; ++i) {
         const double t = 2.0 * std::numbers::pi * i / n;
         const TorusKnotPoint at = torusKnotAt(p, q, majorRadius, minorRadius, t);
-        samples.points.push_back(rounded(at.position));
-        samples.tangents.push_back(rounded(unit(at.derivative)));
+        samples.append(rounded(at.position), rounded(unit(at.derivative)));
     }
-    samples.points.push_back(samples.points.front());
-    samples.tangents.push_back(samples.tangents.front());
+    samples.close();
     return result;
 }

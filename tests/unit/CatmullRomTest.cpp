@@ -100,17 +100,17 @@ TEST_P(CatmullRomLoops, SamplesCloseBitForBitWithUnitTangents)
     const Points& points = GetParam().points;
     const int n = 500;
     const CurveSamples samples = CatmullRomLoop(points).sample(n);
-    ASSERT_EQ(samples.points.size(), n + 1u);
-    ASSERT_EQ(samples.tangents.size(), n + 1u);
-    EXPECT_TRUE(sameBits(samples.points[0], points[0]));
-    EXPECT_TRUE(sameBits(samples.points[n], samples.points[0]));
-    EXPECT_TRUE(sameBits(samples.tangents[n], samples.tangents[0]));
+    ASSERT_EQ(samples.size(), n + 1u);
+    ASSERT_EQ(samples.tangents.size(), samples.points.size());
+    EXPECT_TRUE(sameBits(samples.point(0), points[0]));
+    EXPECT_TRUE(sameBits(samples.point(n), samples.point(0)));
+    EXPECT_TRUE(sameBits(samples.tangent(n), samples.tangent(0)));
     for (std::size_t k = 0; k <= static_cast<std::size_t>(n); ++k) {
-        const Vec t = widened(samples.tangents[k]);
+        const Vec t = widened(samples.tangent(k));
         EXPECT_NEAR(lengthOf(t), 1.0, 1e-6) << "sample " << k;
         // the tangent follows the samples' own direction
-        const Vec ahead = widened(samples.points[(k + 1) % n]);
-        const Vec behind = widened(samples.points[(k + n - 1) % n]);
+        const Vec ahead = widened(samples.point((k + 1) % n));
+        const Vec behind = widened(samples.point((k + n - 1) % n));
         const Vec chord = minus(ahead, behind);
         EXPECT_GT(dotOf(t, chord) / lengthOf(chord), 0.99) << "sample " << k;
     }
@@ -124,19 +124,18 @@ TEST_P(CatmullRomSpacing, SamplesAreEvenlySpacedByArcLength)
     const CatmullRomLoop spline(GetParam().points);
     const int n = 1000;
     const CurveSamples samples = spline.sample(n);
-    ASSERT_EQ(samples.points.size(), n + 1u);
+    ASSERT_EQ(samples.size(), n + 1u);
     std::vector<double> chords;
     for (int k = 0; k < n; ++k)
-        chords.push_back(lengthOf(minus(widened(samples.points[k + 1]), widened(samples.points[k]))));
+        chords.push_back(lengthOf(minus(widened(samples.point(k + 1)), widened(samples.point(k)))));
     const double expected = spline.getLength() / n;
     const auto [shortest, longest] = std::minmax_element(chords.begin(), chords.end());
     // A chord is never longer than its arc, but both ends of it round to float; an arc
     // shorter than the rest would make others longer, which the upper bound sees. The
     // lower bound leaves room for the crowded loop's tight turns (curvature about 70).
     double reach = 0.0;
-    for (const CurvePoint& p : samples.points)
-        for (const float c : p)
-            reach = std::max(reach, static_cast<double>(std::abs(c)));
+    for (const float c : samples.points)
+        reach = std::max(reach, static_cast<double>(std::abs(c)));
     const double rounding = 2.0 * std::sqrt(3.0) * reach * 0x1p-24 / expected;
     EXPECT_GT(*shortest / expected, 1.0 - 2e-2 - rounding);
     EXPECT_LT(*longest / expected, 1.0 + rounding);
@@ -163,6 +162,6 @@ TEST(CatmullRom, RepeatedPointsAreDroppedAndTooFewGiveNoCurve)
 TEST(CatmullRom, SampleCountIsRaisedToThree)
 {
     const CurveSamples samples = CatmullRomLoop({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}).sample(0);
-    EXPECT_EQ(samples.points.size(), 4u);
-    EXPECT_EQ(samples.tangents.size(), 4u);
+    EXPECT_EQ(samples.size(), 4u);
+    EXPECT_EQ(samples.tangents.size(), 12u);
 }

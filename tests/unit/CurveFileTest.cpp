@@ -189,18 +189,20 @@ TEST_F(CurveFiles, ATorusKnotGivenAsAFileIsFollowedEverCloserAsTheFileGrowsDense
             std::string text;
             for (int i = 0; i < m; ++i) {
                 char line[96];
-                const CurvePoint& P = knot.samples.points[i];
+                const CurvePoint P = knot.samples.point(i);
                 std::snprintf(line, sizeof line, "%.9g %.9g %.9g\n", P[0], P[1], P[2]);
                 text += line;
             }
             const CurveFileResult file = readCurveFile(write("knot.txt", text));
             ASSERT_EQ(file.error, "");
             const CurveSamples followed = CatmullRomLoop(file.points).sample(360);
-            ASSERT_EQ(followed.points.size(), 361u);
+            ASSERT_EQ(followed.size(), 361u);
             // the samples run along the curve, so each one's closest parameter follows the last's
             double stray = 0.0, t = 0.0;
-            for (const CurvePoint& P : followed.points)
+            for (std::size_t i = 0; i < followed.size(); ++i) {
+                const CurvePoint P = followed.point(i);
                 stray = std::max(stray, distanceToTorusKnot({P[0], P[1], P[2]}, p, q, t));
+            }
             strays.push_back(stray);
         }
         SCOPED_TRACE("T(" + std::to_string(p) + ", " + std::to_string(q) + ")");

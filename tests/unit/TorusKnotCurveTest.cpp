@@ -58,16 +58,15 @@ TEST_P(TorusKnotShapes, SamplesLieOnTheTorusAndCloseBitForBit)
     const int n = 360;
     const CurveResult curve = torusKnotCurve(k.p, k.q, k.R, k.r, n);
     ASSERT_TRUE(curve.error.empty()) << curve.error;
-    const auto& points = curve.samples.points;
-    const auto& tangents = curve.samples.tangents;
-    ASSERT_EQ(points.size(), n + 1u);
-    ASSERT_EQ(tangents.size(), n + 1u);
-    EXPECT_TRUE(sameBits(points[n], points[0]));
-    EXPECT_TRUE(sameBits(tangents[n], tangents[0]));
+    const CurveSamples& samples = curve.samples;
+    ASSERT_EQ(samples.size(), n + 1u);
+    ASSERT_EQ(samples.tangents.size(), samples.points.size());
+    EXPECT_TRUE(sameBits(samples.point(n), samples.point(0)));
+    EXPECT_TRUE(sameBits(samples.tangent(n), samples.tangent(0)));
     for (int i = 0; i < n; ++i) {
         const TorusKnotPoint at = torusKnotAt(k.p, k.q, k.R, k.r, kTwoPi * i / n);
-        const CurvePoint& P = points[i];
-        const CurvePoint& T = tangents[i];
+        const CurvePoint P = samples.point(i);
+        const CurvePoint T = samples.tangent(i);
         const double fromAxis = std::hypot(P[0], P[1]);
         EXPECT_NEAR(std::hypot(fromAxis - k.R, P[2]), k.r, 1e-6) << "sample " << i;
         const double size = lengthOf(at.derivative);
@@ -85,13 +84,13 @@ TEST_P(TorusKnotShapes, WindsPTimesAboutTheAxisAndQTimesThroughTheHole)
 {
     const Knot k = GetParam();
     const int n = 2000;
-    const auto& points = torusKnotCurve(k.p, k.q, k.R, k.r, n).samples.points;
-    ASSERT_EQ(points.size(), n + 1u);
+    const CurveSamples samples = torusKnotCurve(k.p, k.q, k.R, k.r, n).samples;
+    ASSERT_EQ(samples.size(), n + 1u);
     double aboutAxis = 0.0, throughHole = 0.0;
     const auto step = [](double from, double to) { return std::remainder(to - from, kTwoPi); };
     for (int i = 0; i < n; ++i) {
-        const CurvePoint& a = points[i];
-        const CurvePoint& b = points[i + 1];
+        const CurvePoint a = samples.point(i);
+        const CurvePoint b = samples.point(i + 1);
         aboutAxis += step(std::atan2(a[1], a[0]), std::atan2(b[1], b[0]));
         throughHole += step(std::atan2(a[2], std::hypot(a[0], a[1]) - k.R),
                             std::atan2(b[2], std::hypot(b[0], b[1]) - k.R));
@@ -103,8 +102,8 @@ TEST_P(TorusKnotShapes, WindsPTimesAboutTheAxisAndQTimesThroughTheHole)
 TEST(TorusKnotCurve, SampleCountIsRaisedToThree)
 {
     const CurveResult curve = torusKnotCurve(2, 3, 1.0f, 0.4f, -5);
-    EXPECT_EQ(curve.samples.points.size(), 4u);
-    EXPECT_EQ(curve.samples.tangents.size(), 4u);
+    EXPECT_EQ(curve.samples.size(), 4u);
+    EXPECT_EQ(curve.samples.tangents.size(), 12u);
 }
 
 struct Refusal {
