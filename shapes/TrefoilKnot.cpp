@@ -140,18 +140,9 @@ void TrefoilKnot::buildPathAndSection()
 
 void TrefoilKnot::placeTubeRings(std::span<float> rings, std::span<float> normals)
 {
-    const tube::Curve curve = getCurve();
-    const std::size_t ringPoints = sectionPoints.size() / 3;
-    const bool project = tubeMode == Project;
-    tube::placeRings(project ? tube::Placement::Project : tube::Placement::Transform, curve, sectionPoints, rings);
     // the circle is kept as it was placed at sample 0, which is ring 0 and never turns
-    if (project)
-        std::copy_n(rings.begin(), sectionPoints.size(), sectionPoints.begin());
-    // normals from the untwisted rings, then turned with them, so both stay one rigid ring
-    if (!normals.empty())
-        tube::radialNormals(curve, rings, ringPoints, normals);
-    if (project)
-        tube::spreadTwist(curve, tube::twistAngle(curve, rings, ringPoints), rings, normals, ringPoints);
+    tube::placeTube(tubeMode == Project ? tube::Placement::Project : tube::Placement::Transform, getCurve(),
+                    sectionPoints, rings, normals);
 }
 
 void TrefoilKnot::buildSmooth()

@@ -237,6 +237,21 @@ void spreadTwist(const Curve& curve, float angle, std::span<float> rings, std::s
         std::copy_n(normals.begin(), floats, normals.begin() + static_cast<std::ptrdiff_t>(n * floats));
 }
 
+void placeTube(Placement placement, const Curve& curve, std::span<float> section, std::span<float> rings,
+               std::span<float> normals)
+{
+    const std::size_t ringPoints = section.size() / 3;
+    const bool project = placement == Placement::Project;
+    placeRings(placement, curve, section, rings);
+    if (project)
+        std::copy_n(rings.begin(), section.size(), section.begin());
+    // normals from the untwisted rings, then turned with them, so both stay one rigid ring
+    if (!normals.empty())
+        radialNormals(curve, rings, ringPoints, normals);
+    if (project)
+        spreadTwist(curve, twistAngle(curve, rings, ringPoints), rings, normals, ringPoints);
+}
+
 void radialNormals(const Curve& curve, std::span<const float> rings, std::size_t ringPoints, std::span<float> normals)
 {
     const std::size_t points = rings.size() / 3;

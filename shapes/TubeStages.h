@@ -69,6 +69,14 @@ float twistStep(float angle, std::size_t segments);
 void spreadTwist(const Curve& curve, float angle, std::span<float> rings, std::span<float> normals,
                  std::size_t ringPoints);
 
+// --- the whole placement
+
+// All n + 1 rings placed and, in Project mode, the twist spread; `normals` (empty, or one per ring
+// point) radial from the untwisted rings and turned with them. Project leaves `section` as placed
+// at sample 0 (which is ring 0); Transform leaves it untouched.
+void placeTube(Placement placement, const Curve& curve, std::span<float> section, std::span<float> rings,
+               std::span<float> normals);
+
 // --- emission
 
 // Unit vector from each ring's sample to each of its points (left as is when 1e-6 long or less).
