@@ -1,0 +1,125 @@
+// A tube along a curve file against the same tube from the analytic curve: a
+// file of 100,000 points of T(2, 3) read, followed by the spline and sampled at
+// 9000 points, then built at 9000 x 18, beside T(2, 3) sampled at 9000 points
+// by its formula and built the same way. The file's reading and the spline are
+// also timed alone, to show which part of the difference each one is.
+#include "CatmullRom.h"
+#include "CurveFile.h"
+#include "CurveTube.h"
+#include "TorusKnotCurve.h"
+
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFilePoints = 100000;
+constexpr int kSamples = 9000;
+constexpr int kSides = 18;
+
+// The file, written once into a folder of its own and removed at exit.
+struct CurveFileOnDisk {
+    fs::path folder;
+    std::string path;
+
+    CurveFileOnDisk()
+    {
+        std::string pattern = (fs::temp_directory_path() / "curve-bench.XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            return;
+        folder = pattern;
+        path = (folder / "t23.txt").string();
+        const CurveSamples knot = torusKnotCurve(2, 3, 1.0f, 0.4f, kFilePoints).samples;
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (file == nullptr)
+            return;
+        for (int i = 0; i < kFilePoints; ++i) {
+            const CurvePoint p = knot.point(static_cast<std::size_t>(i));
+            std::fprintf(file, "%.9g %.9g %.9g\n", p[0], p[1], p[2]);
+        }
+        std::fclose(file);
+    }
+    ~CurveFileOnDisk()
+    {
+        std::error_code ignored;
+        if (!folder.empty())
+            fs::remove_all(folder, ignored);
+    }
+};
+
+const std::string& curveFile()
+{
+    static const CurveFileOnDisk file;
+    return file.path;
+}
+
+CurveSamples fromFile()
+{
+    const CurveFileResult file = readCurveFile(curveFile());
+    return CatmullRomLoop(file.points).sample(kSamples);
+}
+
+CurveSamples analytic() { return torusKnotCurve(2, 3, 1.0f, 0.4f, kSamples).samples; }
+
+template <CurveSamples (*Curve)()>
+void tubeBuild(benchmark::State& state, bool smooth, int mode)
+{
+    for (auto _ : state) {
+        const CurveTube tube(Curve(), 0.15f, kSides, smooth, 3, mode);
+        benchmark::DoNotOptimize(tube.getInterleavedVertices().data());
+    }
+}
+
+void fileRead(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const CurveFileResult file = readCurveFile(curveFile());
+        benchmark::DoNotOptimize(file.points.data());
+    }
+}
+
+void splineSample(benchmark::State& state)
+{
+    const CurveFileResult file = readCurveFile(curveFile());
+    for (auto _ : state) {
+        const CurveSamples samples = CatmullRomLoop(file.points).sample(kSamples);
+        benchmark::DoNotOptimize(samples.points.data());
+    }
+}
+
+void registerAll()
+{
+    const std::string size = std::to_string(kSamples) + "x" + std::to_string(kSides);
+    for (const bool smooth : {false, true})
+        for (const int mode : {0, 1}) {
+            const std::string build = std::string(smooth ? "smooth/" : "flat/") + (mode ? "Transform/" : "Project/");
+            benchmark::RegisterBenchmark(("curve/analytic/" + build + size).c_str(), tubeBuild<analytic>, smooth, mode);
+            benchmark::RegisterBenchmark(("curve/file/" + build + size).c_str(), tubeBuild<fromFile>, smooth, mode);
+        }
+    benchmark::RegisterBenchmark("curve/parts/read-100000-points", fileRead);
+    benchmark::RegisterBenchmark(("curve/parts/spline-sample-" + std::to_string(kSamples)).c_str(), splineSample);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (curveFile().empty()) {
+        std::fprintf(stderr, "bench_curves: cannot write the curve file into a temporary folder\n");
+        return 1;
+    }
+    registerAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
