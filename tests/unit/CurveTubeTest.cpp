@@ -1,8 +1,10 @@
 // The tube along any closed curve: the trefoil's own path gives the trefoil's
 // tube bit for bit; along torus knots and splines the tube closes bit for bit
-// without a visible twist, its rings are round and square to the curve, and a
-// knot given as a file of its samples gives the knot's tube ever more closely.
+// without a visible twist, its rings are round and square to the curve, a knot
+// given as a file of its samples gives the knot's tube ever more closely, and
+// the tightest bend tells where a tube too thick for it turns inside out.
 #include "CatmullRom.h"
+#include "CurveBend.h"
 #include "CurveTube.h"
 #include "TorusKnotCurve.h"
 #include "TrefoilKnot.h"
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -295,4 +298,64 @@ TEST(CurveTube, AKnotGivenAsAFileOfItsSamplesGivesTheKnotsTube)
     EXPECT_LT(strays[1], strays[0] / 8);
     EXPECT_LT(strays[2], strays[1] / 8);
     EXPECT_LT(strays[2], 1e-4);
+}
+
+// Quads of the tube whose outward side faces its ring's sample: turned inside out.
+std::size_t invertedQuads(const CurveTube& tube)
+{
+    const Rings rings{tube};
+    std::size_t inverted = 0;
+    for (std::size_t i = 0; i < rings.n; ++i)
+        for (std::size_t j = 0; j < rings.s; ++j) {
+            const Vec a = rings.wide(i, j), b = rings.wide(i, j + 1), c = rings.wide(i + 1, j);
+            if (dotOf(crossOf(minus(b, a), minus(c, a)), minus(a, at(tube.getPathPoints(), i))) < 0.0)
+                ++inverted;
+        }
+    return inverted;
+}
+
+TEST(CurveBend, ACircleBendsWithItsRadiusAndATorusKnotWithItsCurvature)
+{
+    CurveSamples circle;
+    for (int i = 0; i < 100; ++i) {
+        const double t = kTwoPi * i / 100;
+        circle.append({static_cast<float>(2.5 * std::cos(t)), static_cast<float>(2.5 * std::sin(t)), 1.0f}, {});
+    }
+    circle.close();
+    // the float samples' rounding moves the circle through three of them by a little
+    EXPECT_NEAR(tightestBend(circle.points).radius, 2.5, 2.5e-4);
+
+    // T(2, 3)'s smallest radius of curvature |r'|^3 / |r' x r''|, r'' by central differences
+    double analytic = 1e9;
+    for (int i = 0; i < 20000; ++i) {
+        const double t = kTwoPi * i / 20000, h = 1e-5;
+        const Vec d = torusKnotAt(2, 3, 1.0, 0.4, t).derivative;
+        const Vec ahead = torusKnotAt(2, 3, 1.0, 0.4, t + h).derivative;
+        const Vec behind = torusKnotAt(2, 3, 1.0, 0.4, t - h).derivative;
+        const Vec dd = {(ahead[0] - behind[0]) / (2 * h), (ahead[1] - behind[1]) / (2 * h), (ahead[2] - behind[2]) / (2 * h)};
+        analytic = std::min(analytic, std::pow(lengthOf(d), 3) / lengthOf(crossOf(d, dd)));
+    }
+    const CurveBend bend = tightestBend(torusKnotCurve(2, 3, 1.0f, 0.4f, 600).samples.points);
+    EXPECT_NEAR(bend.radius, analytic, 2e-3 * analytic);
+    EXPECT_EQ(tightestBend(std::vector<float>{0, 0, 0, 1, 0, 0, 0, 0, 0}).radius, std::numeric_limits<double>::infinity());
+}
+
+// The bend decides the fold: a tube a little thinner than the tightest bend keeps every
+// quad facing out, one a little thicker turns quads inside out there, in every build.
+class CurveFolds : public ::testing::TestWithParam<std::tuple<CurveCase, Build>> {};
+
+INSTANTIATE_TEST_SUITE_P(Curves, CurveFolds, ::testing::Combine(::testing::ValuesIn(kCurves), ::testing::ValuesIn(kBuilds)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + buildName(std::get<1>(info.param));
+                         });
+
+TEST_P(CurveFolds, ATubeFoldsWhereTheCurveBendsTighterThanItsRadius)
+{
+    const auto& [curve, build] = GetParam();
+    const CurveSamples samples = curve.make();
+    const double bend = tightestBend(samples.points).radius;
+    const CurveTube thinner(samples, static_cast<float>(0.95 * bend), 18, build.smooth, 3, build.mode);
+    const CurveTube thicker(samples, static_cast<float>(1.1 * bend), 18, build.smooth, 3, build.mode);
+    EXPECT_EQ(invertedQuads(thinner), 0u);
+    EXPECT_GT(invertedQuads(thicker), 0u);
 }
