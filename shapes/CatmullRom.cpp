@@ -130,26 +130,31 @@ double CatmullRomLoop::squaredSpeed(const Segment& segment, double u)
     return squared;
 }
 
-double CatmullRomLoop::arcLength(const Segment& segment, double from, double to)
+namespace {
+
+// The five-point rule over [a, b] of a segment's speed; `steady` tells whether the
+// squared speed at the nodes stays within kSteadySpeedRatio.
+template <typename SquaredSpeed>
+double gauss(const SquaredSpeed& squaredSpeed, double a, double b, bool& steady)
 {
-    const auto gauss = [&](double a, double b, bool* steady) {
-        const double half = 0.5 * (b - a), middle = 0.5 * (a + b);
-        double sum = 0.0, slowest = 0.0, fastest = 0.0;
-        for (int k = 0; k < 5; ++k) {
-            const double squared = squaredSpeed(segment, middle + half * kNodes[k]);
-            slowest = k == 0 ? squared : std::min(slowest, squared);
-            fastest = std::max(fastest, squared);
-            sum += kWeights[k] * std::sqrt(squared);
-        }
-        if (steady)
-            *steady = fastest <= kSteadySpeedRatio * slowest;
-        return sum * half;
-    };
-    bool steady = false;
-    const double whole = gauss(from, to, &steady);
-    if (steady)
-        return whole;
-    // halve until the two halves agree with the whole: a sparse file's long bends
+    const double half = 0.5 * (b - a), middle = 0.5 * (a + b);
+    double squared[5];
+    for (int k = 0; k < 5; ++k)
+        squared[k] = squaredSpeed(middle + half * kNodes[k]);
+    double sum = 0.0, slowest = squared[0], fastest = squared[0];
+    for (int k = 0; k < 5; ++k) {
+        slowest = std::min(slowest, squared[k]);
+        fastest = std::max(fastest, squared[k]);
+        sum += kWeights[k] * std::sqrt(squared[k]);
+    }
+    steady = fastest <= kSteadySpeedRatio * slowest;
+    return sum * half;
+}
+
+// Halves until the two halves agree with the whole: a sparse file's long bends.
+template <typename SquaredSpeed>
+[[gnu::noinline]] double adaptiveLength(const SquaredSpeed& squaredSpeed, double from, double to, double whole)
+{
     struct Piece {
         double a, b, whole;
         int depth;
@@ -158,10 +163,12 @@ double CatmullRomLoop::arcLength(const Segment& segment, double from, double to)
     int top = 0;
     stack[top++] = {from, to, whole, 0};
     double total = 0.0;
+    bool ignored = false;
     while (top > 0) {
         const Piece piece = stack[--top];
         const double middle = 0.5 * (piece.a + piece.b);
-        const double left = gauss(piece.a, middle, nullptr), right = gauss(middle, piece.b, nullptr);
+        const double left = gauss(squaredSpeed, piece.a, middle, ignored);
+        const double right = gauss(squaredSpeed, middle, piece.b, ignored);
         if (piece.depth >= kMaxHalvings ||
             std::abs(left + right - piece.whole) <= kLengthTolerance * (left + right)) {
             total += left + right;
@@ -171,6 +178,16 @@ double CatmullRomLoop::arcLength(const Segment& segment, double from, double to)
         stack[top++] = {piece.a, middle, left, piece.depth + 1};
     }
     return total;
+}
+
+} // namespace
+
+double CatmullRomLoop::arcLength(const Segment& segment, double from, double to)
+{
+    const auto squaredSpeed = [&segment](double u) { return CatmullRomLoop::squaredSpeed(segment, u); };
+    bool steady = false;
+    const double whole = gauss(squaredSpeed, from, to, steady);
+    return steady ? whole : adaptiveLength(squaredSpeed, from, to, whole);
 }
 
 double CatmullRomLoop::parameterAt(const Segment& segment, double length, double distance)

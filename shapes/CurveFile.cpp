@@ -142,12 +142,20 @@ CurveFileResult parseCurvePoints(std::string_view text, const std::string& name)
                 ++at;
                 skipBlanks();
             }
-            std::size_t end = at;
-            while (end < line.size() && !isBlank(line[end]) && line[end] != ',')
-                ++end;
-            std::string problem;
-            if (!readNumber(line.substr(at, end - at), point[found], problem))
-                return failure(where(name, lineNumber) + problem);
+            // the plain case in one pass: a finite number that ends where a separator starts
+            const char* const last = line.data() + line.size();
+            const auto [stop, status] = std::from_chars(line.data() + at, last, point[found]);
+            std::size_t end = static_cast<std::size_t>(stop - line.data());
+            if (status != std::errc() || (end < line.size() && !isBlank(*stop) && *stop != ',') ||
+                !std::isfinite(point[found])) {
+                // anything else is read again whole, to accept a leading '+' or say what is wrong
+                end = at;
+                while (end < line.size() && !isBlank(line[end]) && line[end] != ',')
+                    ++end;
+                std::string problem;
+                if (!readNumber(line.substr(at, end - at), point[found], problem))
+                    return failure(where(name, lineNumber) + problem);
+            }
             ++found;
             at = end;
             skipBlanks();
