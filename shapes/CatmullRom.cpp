@@ -2,13 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
 using Vec = CatmullRomLoop::Vec;
 
 Vec widened(const CurvePoint& p) { return {p[0], p[1], p[2]}; }
-CurvePoint rounded(const Vec& v) { return {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])}; }
+// To float, saturated: near the float range's end the spline's overshoot past its points
+// would round to infinity.
+CurvePoint rounded(const Vec& v)
+{
+    constexpr double largest = std::numeric_limits<float>::max();
+    CurvePoint p;
+    for (int k = 0; k < 3; ++k)
+        p[k] = static_cast<float>(std::clamp(v[k], -largest, largest));
+    return p;
+}
 Vec sub(const Vec& a, const Vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 Vec scale(const Vec& a, double k) { return {a[0] * k, a[1] * k, a[2] * k}; }
 double dot(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }

@@ -165,3 +165,14 @@ TEST(CatmullRom, SampleCountIsRaisedToThree)
     EXPECT_EQ(samples.size(), 4u);
     EXPECT_EQ(samples.tangents.size(), 12u);
 }
+
+// Points at the end of the float range: the spline swings past them, and its samples
+// must still be numbers (saturated), as every coordinate of a shape is.
+TEST(CatmullRom, SamplesStayFiniteAtTheEndOfTheFloatRange)
+{
+    const float big = 3.4e38f;
+    const CurveSamples samples = CatmullRomLoop({{big, 0, 0}, {0, big, 0}, {-big, 0, 0}, {0, -big, 0}}).sample(64);
+    ASSERT_EQ(samples.size(), 65u);
+    for (const auto* array : {&samples.points, &samples.tangents})
+        EXPECT_TRUE(std::all_of(array->begin(), array->end(), [](float v) { return std::isfinite(v); }));
+}
