@@ -4,6 +4,7 @@
 // grows denser.
 #include "CatmullRom.h"
 #include "CurveFile.h"
+#include "CurveFromFile.h"
 #include "TorusKnotCurve.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,20 @@ TEST_F(CurveFiles, AFileThatCannotBeReadIsNamed)
     fs::create_directory(folder);
     EXPECT_EQ(readCurveFile(folder).error, folder + ": cannot be read: Is a directory");
     EXPECT_TRUE(readCurveFile(folder).points.empty());
+}
+
+TEST_F(CurveFiles, ACurveFromAFileIsItsPointsFollowedByTheSpline)
+{
+    const std::string path = write("square.txt", "0 0 0\n1 0 0\n1 1 0\n0 1 0\n");
+    const CurveResult curve = curveFromFile(path, 90);
+    EXPECT_EQ(curve.error, "");
+    const CurveSamples spline = CatmullRomLoop(kSquare).sample(90);
+    EXPECT_EQ(curve.samples.points, spline.points);
+    EXPECT_EQ(curve.samples.tangents, spline.tangents);
+
+    const CurveResult bad = curveFromFile(write("bad.txt", "0 0 0\n1 0 0\n"), 90);
+    EXPECT_EQ(bad.error, (dir / "bad.txt").string() + ":2: only 2 distinct points, a closed curve needs at least 4");
+    EXPECT_TRUE(bad.samples.points.empty());
 }
 
 TEST_F(CurveFiles, ReadsALargeFileWhole)
