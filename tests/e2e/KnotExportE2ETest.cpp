@@ -205,6 +205,8 @@ const UsageCase usageCases[] = {
     {{"--shape", "knot"}, "no output file: give -o FILE, or -o - for standard output"},
     {{"--sectors", "100000", "--sides", "100000", "-o", "OUT"},
      "100000 sectors by 100000 sides is too large a mesh for 32-bit vertex numbers"},
+    {{"--shape", "torus-knot", "--p", "4", "--q", "6", "-o", "OUT"},
+     "torus knot T(4, 6): p and q must be coprime (both are divisible by 2; this would be a link of 2 curves)"},
 };
 
 std::string joined(const std::vector<std::string>& args)
@@ -240,6 +242,7 @@ TEST_F(KnotExport, UnusableMeshesExitTwoAndLeaveTheOldFile)
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--leaves", "47"}, "knot-export: the tube folds over itself: ring points lie up to "},
         {{"--major", "3e38"}, "knot-export: --major 3e38 is too large: the mesh's coordinates overflow single precision\n"},
+        {{"--shape", "torus-knot", "--tube", "0.9"}, "knot-export: the tube folds over itself: the path bends with a radius of "},
         // beyond the memory of most machines, though within 32-bit vertex numbers
         {{"--sectors", "700000", "--sides", "1000"}, "knot-export: 700000 sectors by 1000 sides needs about "},
     };
@@ -260,6 +263,29 @@ TEST_F(KnotExport, UnusableMeshesExitTwoAndLeaveTheOldFile)
         EXPECT_EQ(listDirectory(dir), std::vector<std::string>{"target.obj"});
         EXPECT_EQ(readFile(path("target.obj")), "old contents");
     }
+}
+
+// A curve file that gives no curve: its one line, naming the file and the line, and exit 2.
+TEST_F(KnotExport, BadCurveFilesExitTwoWithTheirLineAndLeaveTheOldFile)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"0 0 0\n1 0 0\n1 x 0\n0 1 0\n", ":3: 'x' is not a number"},
+        {"0 0 0\n1 0 0\n1 1 0\n", ":3: only 3 distinct points, a closed curve needs at least 4"},
+        {"0 0 0\n0 0 0\n", ":2: the same point as line 1 before it"},
+    };
+    writeFile(path("target.obj"), "old contents");
+    for (const auto& [text, message] : cases) {
+        writeFile(path("curve.txt"), text);
+        const RunResult r = exportWith({"--shape", "curve", "--curve-file", path("curve.txt"), "-o", path("target.obj")});
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_EQ(r.err, "knot-export: " + path("curve.txt") + message + "\n");
+        EXPECT_EQ(listDirectory(dir), (std::vector<std::string>{"curve.txt", "target.obj"}));
+        EXPECT_EQ(readFile(path("target.obj")), "old contents");
+    }
+    const RunResult missing = exportWith({"--shape", "curve", "--curve-file", path("none.txt"), "-o", path("target.obj")});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_EQ(missing.err, "knot-export: " + path("none.txt") + ": cannot be read: No such file or directory\n");
+    EXPECT_EQ(readFile(path("target.obj")), "old contents");
 }
 
 TEST_F(KnotExport, AdjustedValuesAreWarnedAboutAndUsed)

@@ -39,6 +39,7 @@ namespace {
 const std::string exportProgram = KNOT_BUILD_DIR "/knot-export";
 const std::string texture = KNOT_BUILD_DIR "/grid4096x512.png";
 const std::string validatorScript = KNOT_SOURCE_DIR "/tests/peers/validate-gltf.mjs";
+const std::string curveFile = KNOT_FIXTURES_DIR "/curve-wavy-ring.txt";
 
 using Bits = std::array<std::uint32_t, 3>;
 
@@ -83,6 +84,11 @@ const SlicerCase slicerCases[] = {
     {"FlatTransformSevenLeaves", {"--tube-mode", "transform", "--leaves", "7", "--sides", "12"}, 0},
     {"Torus", {"--shape", "torus"}, 0},
     {"FlatTorusUpXAt80mm", {"--shape", "torus", "--flat", "--up", "x", "--size", "80"}, 80},
+    {"TorusKnotT23", {"--shape", "torus-knot"}, 0},
+    {"SmoothTransformTorusKnotT35At80mm",
+     {"--shape", "torus-knot", "--p", "3", "--q", "5", "--smooth", "--tube-mode", "transform", "--size", "80"}, 80},
+    {"CurveFileUpY", {"--shape", "curve", "--curve-file", curveFile, "--up", "y"}, 0},
+    {"SmoothCurveFileAt80mm", {"--shape", "curve", "--curve-file", curveFile, "--smooth", "--sides", "12", "--size", "80"}, 80},
 };
 
 void PrintTo(const SlicerCase& c, std::ostream* out) { *out << c.name; }
@@ -172,6 +178,11 @@ const GltfCase gltfCases[] = {
     {"FlatTexturedGltf", {"--texture", texture}, "knot.gltf", 6480, 3240},
     {"SmoothTexturedGlbAt2m", {"--smooth", "--texture", texture, "--size", "2"}, "knot.glb", 1729, 3240},
     {"SmoothTexturedGltf", {"--smooth", "--texture", texture}, "knot.gltf", 1729, 3240},
+    {"TorusKnotGlb", {"--shape", "torus-knot"}, "t23.glb", 4 * 180 * 18, 2 * 180 * 18},
+    {"SmoothTorusKnotT35Gltf", {"--shape", "torus-knot", "--p", "3", "--q", "5", "--smooth"}, "t35.gltf", 181 * 19,
+     2 * 180 * 18},
+    {"TexturedCurveFileGlb", {"--shape", "curve", "--curve-file", curveFile, "--texture", texture}, "curve.glb",
+     4 * 180 * 18, 2 * 180 * 18},
     // past 65535 vertices the indices are unsigned int
     {"BigSmoothTorusGlb", {"--shape", "torus", "--sectors", "400", "--sides", "200"}, "torus.glb", 401 * 201,
      2 * 400 * 200},

@@ -217,13 +217,24 @@ const UsageError usageErrors[] = {
     {{"--minor", "nan", "-o", "a"}, "--minor: 'nan' is not a finite number"},
     {{"--tube", "inf", "-o", "a"}, "--tube: 'inf' is not a finite number"},
     {{"--major", "1e40", "-o", "a"}, "--major: '1e40' is out of range"},
-    {{"--shape", "cube", "-o", "a"}, "--shape: 'cube' is not one of knot, torus"},
+    {{"--shape", "cube", "-o", "a"}, "--shape: 'cube' is not one of knot, torus, torus-knot, curve"},
     {{"--format", "OBJ", "-o", "a"}, "--format: 'OBJ' is not one of obj, ply, ply-ascii, stl, glb, gltf, 3mf"},
     {{"--up", "w", "-o", "a"}, "--up: 'w' is not one of x, y, z"},
     {{"--tube-mode", "1", "-o", "a"}, "--tube-mode: '1' is not one of project, transform"},
     {{"--tube", "0.1", "--shape", "torus", "-o", "a"}, "option '--tube' does not apply to the torus"},
     {{"--shape=torus", "--leaves", "4", "-o", "a"}, "option '--leaves' does not apply to the torus"},
     {{"--shape=torus", "--tube-mode", "project", "-o", "a"}, "option '--tube-mode' does not apply to the torus"},
+    {{"--p", "3", "-o", "a"}, "option '--p' does not apply to the knot"},
+    {{"--shape=torus", "--q", "5", "-o", "a"}, "option '--q' does not apply to the torus"},
+    {{"--shape=curve", "--curve-file", "c.txt", "--major", "2", "-o", "a"}, "option '--major' does not apply to the curve"},
+    {{"--shape=torus-knot", "--leaves", "4", "-o", "a"}, "option '--leaves' does not apply to the torus knot"},
+    {{"--shape=torus-knot", "--curve-file", "c.txt", "-o", "a"}, "option '--curve-file' does not apply to the torus knot"},
+    {{"--shape=torus-knot", "--p", "2", "--q", "4", "-o", "a"},
+     "torus knot T(2, 4): p and q must be coprime (both are divisible by 2; this would be a link of 2 curves)"},
+    {{"--shape=torus-knot", "--q", "0", "-o", "a"}, "torus knot T(2, 0): p and q must be at least 1"},
+    {{"--shape=torus-knot", "--p", "x", "-o", "a"}, "--p: 'x' is not an integer"},
+    {{"--shape=curve", "-o", "a"}, "the curve needs its points: give --curve-file FILE"},
+    {{"--shape=curve", "--curve-file=", "-o", "a"}, "--curve-file: the file name is empty"},
     {{"--sides", "4"}, "no output file: give -o FILE, or -o - for standard output"},
     {{"-o", ""}, "-o: the file name is empty"},
     {{"--output="}, "--output: the file name is empty"},
@@ -306,6 +317,10 @@ const AdjustmentCase adjustmentCases[] = {
      {"--major -2 is not positive; using 1", "--sectors 2 is below the minimum; using 3",
       "--sides -4 is below the minimum; using 2"}},
     {{"--shape", "torus", "--sectors", "3", "--sides", "2"}, {}},
+    {{"--shape", "torus-knot", "--sectors", "1", "--major", "0", "--tube", "-1", "--tube-mode", "transform"},
+     {"--major 0 is not positive; using 1", "--tube -1 is not positive; using 0.15",
+      "--sectors 1 is below the minimum; using 3"}},
+    {{"--shape", "torus-knot", "--sectors", "3", "--sides", "2", "--p", "3", "--q", "2"}, {}},
 };
 
 void PrintTo(const AdjustmentCase& c, std::ostream* out) { *out << joined(c.args); }
@@ -628,6 +643,30 @@ TEST_P(RefusedMeshes, OneLineWithTheReasonAndNoBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RefusedMeshes, ::testing::ValuesIn(refusedMeshes));
+
+// Round rings that cross their neighbours inside a bend tighter than the tube, which the
+// stray cannot see: every tube, the trefoil's included, in either mode.
+const RefusedMesh tightBends[] = {
+    {{"--shape", "torus-knot", "--tube", "0.9"},
+     "the tube folds over itself: the path bends with a radius of 0.8 at sample 18, within the tube's radius 0.9"},
+    {{"--shape", "torus-knot", "--tube", "0.9", "--tube-mode", "transform", "--smooth"},
+     "the tube folds over itself: the path bends with a radius of 0.8 at sample 18, within the tube's radius 0.9"},
+    {{"--leaves", "2", "--tube", "0.6", "--tube-mode", "transform"},
+     "the tube folds over itself: the path bends with a radius of 0.5 at sample 53, within the tube's radius 0.6"},
+};
+
+class TightBends : public ::testing::TestWithParam<RefusedMesh> {};
+
+TEST_P(TightBends, AreRefusedAsFoldedWithTheBendAndTheRadius)
+{
+    std::vector<std::string_view> args = GetParam().args;
+    args.insert(args.end(), {"-o", "-"});
+    const Exported e = exportMesh(parseArguments(args).options);
+    EXPECT_TRUE(e.bytes.empty());
+    EXPECT_EQ(e.error, std::string(GetParam().message) + "; use a thinner --tube or more --sectors");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TightBends, ::testing::ValuesIn(tightBends));
 
 // Every knot the viewer shows stays round within a few per cent, far inside the bound.
 TEST(RingStray, ViewerKnotsExportWithAWideMargin)

@@ -2,10 +2,13 @@
 
 #include "ByteSink.h"
 #include "ClosedMesh.h"
+#include "CurveBend.h"
+#include "CurveFromFile.h"
 #include "GltfWriter.h"
 #include "MeshWriters.h"
 #include "Png.h"
 #include "ThreeMfWriter.h"
+#include "TorusKnotCurve.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -38,6 +41,14 @@ constexpr int torusMinSides = Torus::kMinSideCount;
 // the shapes' constructor defaults, which they do not name
 constexpr int defaultSectors = 90;
 constexpr int defaultSides = 18;
+// a torus knot's or a curve's: the samplers raise fewer sectors to 3, and a first picture
+// of T(2, 3) wants twice the trefoil's sectors for its longer path
+constexpr int curveMinSectors = 3;
+constexpr int curveDefaultSectors = 180;
+constexpr float curveDefaultMajor = 1.0f;
+constexpr float curveDefaultMinor = 0.4f;
+
+bool isCurve(ShapeKind shape) { return shape == ShapeKind::TorusKnot || shape == ShapeKind::Curve; }
 
 // Beyond this a knot's squared lengths (the frames' normalisation) overflow single
 // precision: a knot of radius 1.5e19 already has infinite coordinates.
@@ -54,11 +65,13 @@ struct Counts {
 Counts countsFor(const Options& options)
 {
     const bool knot = options.shape == ShapeKind::Knot;
+    const bool curve = isCurve(options.shape);
     const auto sectors = static_cast<std::uint64_t>(
-        std::max(valueOr(options.sectorCount, defaultSectors), knot ? knotMinSectors : torusMinSectors));
+        curve ? std::max(valueOr(options.sectorCount, curveDefaultSectors), curveMinSectors)
+              : std::max(valueOr(options.sectorCount, defaultSectors), knot ? knotMinSectors : torusMinSectors));
     const auto sides = static_cast<std::uint64_t>(
-        std::max(valueOr(options.sideCount, defaultSides), knot ? knotMinSides : torusMinSides));
-    const bool smooth = options.smooth.value_or(!knot);
+        std::max(valueOr(options.sideCount, defaultSides), knot || curve ? knotMinSides : torusMinSides));
+    const bool smooth = options.smooth.value_or(options.shape == ShapeKind::Torus);
     const std::uint64_t vertices = smooth ? (sectors + 1) * (sides + 1) : 4 * sectors * sides;
     return {sectors, sides, vertices, 2 * sectors * sides};
 }
@@ -193,7 +206,10 @@ std::optional<std::uint64_t> availableMemory()
     return (static_cast<std::uint64_t>(info.freeram) + info.bufferram) * info.mem_unit;
 }
 
-double ringStray(const TrefoilKnot& knot)
+namespace {
+
+template <typename Tube>
+double strayOf(const Tube& knot)
 {
     const std::vector<float>& v = knot.getVertices();
     const std::vector<float>& path = knot.getPathPoints();
@@ -215,15 +231,22 @@ double ringStray(const TrefoilKnot& knot)
     return worst / knot.getTubeRadius();
 }
 
+}  // namespace
+
+double ringStray(const TrefoilKnot& knot) { return strayOf(knot); }
+double ringStray(const CurveTube& tube) { return strayOf(tube); }
+
 std::vector<std::string> adjustmentWarnings(const Options& options, const Parameters& used)
 {
     std::vector<std::string> warnings;
-    checkRadius(warnings, "major", options.majorRadius, used.majorRadius);
-    checkRadius(warnings, "minor", options.minorRadius, used.minorRadius);
-    if (used.shape == ShapeKind::Knot) {
-        checkRadius(warnings, "tube", options.tubeRadius, used.tubeRadius);
-        checkCount(warnings, "leaves", options.leafCount, used.leafCount);
+    if (used.shape != ShapeKind::Curve) {
+        checkRadius(warnings, "major", options.majorRadius, used.majorRadius);
+        checkRadius(warnings, "minor", options.minorRadius, used.minorRadius);
     }
+    if (used.shape != ShapeKind::Torus)
+        checkRadius(warnings, "tube", options.tubeRadius, used.tubeRadius);
+    if (used.shape == ShapeKind::Knot)
+        checkCount(warnings, "leaves", options.leafCount, used.leafCount);
     checkCount(warnings, "sectors", options.sectorCount, used.sectorCount);
     checkCount(warnings, "sides", options.sideCount, used.sideCount);
     return warnings;
@@ -267,32 +290,53 @@ std::string overflowMessage(const Options& options)
     return culprit + "the mesh's coordinates overflow single precision";
 }
 
-// Why a knot is not fit to write, or empty.
-std::string knotError(const TrefoilKnot& knot, const Options& options)
+// Why a tube (the knot's, a torus knot's, a curve's) is not fit to write, or empty. `largest`
+// is its largest length (radius or coordinate), which tells an overflow from a fold.
+template <typename Tube>
+std::string tubeError(const Tube& tube, float largest, const Options& options)
 {
-    if (!meshIsFinite(knot)) {
-        const float largest = std::max({knot.getMajorRadius(), knot.getMinorRadius(), knot.getTubeRadius()});
+    if (!meshIsFinite(tube)) {
         if (largest > largestSafeRadius)
             return overflowMessage(options);
         return std::string("the tube folds over itself: its ring points are not finite numbers") + foldFix;
     }
-    if (const double stray = ringStray(knot); stray > maxRingStray)
+    if (const double stray = ringStray(tube); stray > maxRingStray)
         return "the tube folds over itself: ring points lie up to " + strayText(stray) +
                " tube radii from the path (at most " + strayText(maxRingStray) + ")" + foldFix;
+    // round rings that still cross their neighbours: inside a bend tighter than the tube, in either mode
+    if (const CurveBend bend = tightestBend(tube.getCurve().samples); bend.radius <= tube.getTubeRadius())
+        return "the tube folds over itself: the path bends with a radius of " + strayText(bend.radius) +
+               " at sample " + std::to_string(bend.sample) + ", within the tube's radius " +
+               shortest(tube.getTubeRadius()) + "; use a thinner --tube or more --sectors";
     return {};
+}
+
+// The largest coordinate of a curve's samples.
+float reach(const CurveTube& tube)
+{
+    float largest = 0.0f;
+    for (const float v : tube.getCurve().samples)
+        largest = std::max(largest, std::abs(v));
+    return std::max(largest, tube.getTubeRadius());
 }
 
 std::string describe(const Parameters& used)
 {
     const bool knot = used.shape == ShapeKind::Knot;
-    std::string text = knot ? "knot" : "torus";
-    text += " major=" + shortest(used.majorRadius) + " minor=" + shortest(used.minorRadius);
+    const char* const names[] = {"knot", "torus", "torus-knot", "curve"};
+    std::string text = names[static_cast<int>(used.shape)];
+    if (used.shape == ShapeKind::TorusKnot)
+        text += " p=" + std::to_string(used.p) + " q=" + std::to_string(used.q);
+    if (used.shape != ShapeKind::Curve)
+        text += " major=" + shortest(used.majorRadius) + " minor=" + shortest(used.minorRadius);
+    if (used.shape != ShapeKind::Torus)
+        text += " tube=" + shortest(used.tubeRadius);
     if (knot)
-        text += " tube=" + shortest(used.tubeRadius) + " leaves=" + std::to_string(used.leafCount);
+        text += " leaves=" + std::to_string(used.leafCount);
     text += " sectors=" + std::to_string(used.sectorCount) + " sides=" + std::to_string(used.sideCount);
     text += used.smooth ? " smooth" : " flat";
     text += std::string(" up=") + (used.upAxis == 1 ? "x" : used.upAxis == 2 ? "y" : "z");
-    if (knot)
+    if (used.shape != ShapeKind::Torus)
         text += used.tubeMode == 1 ? " transform" : " project";
     return text;
 }
@@ -315,7 +359,40 @@ ShapeExport::ShapeExport(const Options& options)
         parameters.leafCount = built.getLeafCount();
         parameters.tubeMode = built.getTubeMode();
         grid = knotLayout(parameters.sectorCount, parameters.sideCount, parameters.smooth);
-        message = knotError(built, options);
+        message = tubeError(built, std::max({built.getMajorRadius(), built.getMinorRadius(), built.getTubeRadius()}),
+                            options);
+    } else if (isCurve(options.shape)) {
+        const int sectors = valueOr(options.sectorCount, curveDefaultSectors);
+        CurveResult curve;
+        if (options.shape == ShapeKind::TorusKnot) {
+            parameters.p = valueOr(options.p, 2);
+            parameters.q = valueOr(options.q, 3);
+            parameters.majorRadius = valueOr(options.majorRadius, curveDefaultMajor);
+            parameters.minorRadius = valueOr(options.minorRadius, curveDefaultMinor);
+            // a radius that is not positive keeps its default, as the knot's do
+            if (!(parameters.majorRadius > 0.0f))
+                parameters.majorRadius = curveDefaultMajor;
+            if (!(parameters.minorRadius > 0.0f))
+                parameters.minorRadius = curveDefaultMinor;
+            curve = torusKnotCurve(parameters.p, parameters.q, parameters.majorRadius, parameters.minorRadius, sectors);
+        } else {
+            curve = curveFromFile(options.curveFile, sectors);
+        }
+        if (!curve.error.empty()) {
+            message = curve.error;
+            return;
+        }
+        const CurveTube& built = tube.emplace(std::move(curve.samples), valueOr(options.tubeRadius, 0.15f),
+                                              valueOr(options.sideCount, defaultSides), options.smooth.value_or(false),
+                                              upAxis, options.tubeMode.value_or(0));
+        parameters.tubeRadius = built.getTubeRadius();
+        parameters.sectorCount = built.getSectorCount();
+        parameters.sideCount = built.getSideCount();
+        parameters.smooth = built.getSmooth();
+        parameters.upAxis = built.getUpAxis();
+        parameters.tubeMode = built.getTubeMode();
+        grid = knotLayout(parameters.sectorCount, parameters.sideCount, parameters.smooth);
+        message = tubeError(built, reach(built), options);
     } else {
         const Torus& built = torus.emplace(valueOr(options.majorRadius, 1.0f), valueOr(options.minorRadius, 0.5f),
                                            valueOr(options.sectorCount, defaultSectors), valueOr(options.sideCount, defaultSides),
@@ -330,7 +407,7 @@ ShapeExport::ShapeExport(const Options& options)
         return;
 
     settings.comment = "knot-export " + describe(parameters);
-    const MeshArrays arrays = knot ? meshArrays(*knot) : meshArrays(*torus);
+    const MeshArrays arrays = shapeArrays();
     if (!asBuilt && (grid.vertexCount() != arrays.vertexCount() || grid.indexCount() != arrays.indices.size())) {
         message = "the shape's arrays do not follow its grid, so its seams cannot be joined; try --as-built";
         usageFault = false;
@@ -361,9 +438,14 @@ ShapeExport::ShapeExport(const Options& options)
         message = "the mesh is too large for a 3mf file (4 GiB)";
 }
 
+MeshArrays ShapeExport::shapeArrays() const
+{
+    return knot ? meshArrays(*knot) : tube ? meshArrays(*tube) : meshArrays(*torus);
+}
+
 MeshView ShapeExport::view() const
 {
-    const MeshArrays arrays = knot ? meshArrays(*knot) : meshArrays(*torus);
+    const MeshArrays arrays = shapeArrays();
     return asBuilt ? MeshView::asBuilt(arrays) : MeshView::closed(arrays, layout);
 }
 

@@ -5,6 +5,7 @@
 
 #include "ClosedMesh.h"
 #include "MeshWriters.h"
+#include "CurveTube.h"
 #include "Options.h"
 #include "Torus.h"
 #include "TrefoilKnot.h"
@@ -26,6 +27,8 @@ struct Parameters {
     float minorRadius = 0.0f;
     float tubeRadius = 0.0f;
     int leafCount = 0;
+    int p = 0;  // torus knot
+    int q = 0;
     int sectorCount = 0;
     int sideCount = 0;
     bool smooth = false;
@@ -64,6 +67,7 @@ public:
 
 private:
     MeshView view() const;
+    MeshArrays shapeArrays() const;
 
     Parameters parameters;
     std::vector<std::string> adjustments;
@@ -73,6 +77,7 @@ private:
     bool asBuilt = false;
     std::optional<TrefoilKnot> knot;
     std::optional<Torus> torus;
+    std::optional<CurveTube> tube;  // a torus knot or a curve
     GridLayout layout;
     WriteSettings settings;
     std::string texture;  // the PNG file's bytes, for glTF
@@ -98,6 +103,7 @@ std::optional<std::uint64_t> availableMemory();
 
 // The largest distance of a ring point from its path sample, in tube radii: 1 for a round tube.
 double ringStray(const TrefoilKnot& knot);
+double ringStray(const CurveTube& tube);
 
 // A knot whose rings stray further is refused as folded. The viewer's knots (2 to 10 leaves,
 // 90 sectors, 18 sides, either mode) reach 1.053; a tube this far out of round overlaps itself.

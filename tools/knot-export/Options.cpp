@@ -2,6 +2,7 @@
 
 #include "ToolOptions.h"
 #include "Torus.h"
+#include "TorusKnotCurve.h"
 #include "TrefoilKnot.h"
 
 #include <algorithm>
@@ -15,7 +16,8 @@ namespace {
 using tooloptions::Handler;
 
 constexpr std::pair<std::string_view, ShapeKind> shapeWords[] = {
-    {"knot", ShapeKind::Knot}, {"torus", ShapeKind::Torus}};
+    {"knot", ShapeKind::Knot}, {"torus", ShapeKind::Torus}, {"torus-knot", ShapeKind::TorusKnot},
+    {"curve", ShapeKind::Curve}};
 constexpr std::pair<std::string_view, int> axisWords[] = {{"x", 1}, {"y", 2}, {"z", 3}};
 constexpr std::pair<std::string_view, int> modeWords[] = {{"project", 0}, {"transform", 1}};
 
@@ -99,6 +101,9 @@ std::vector<tooloptions::Option> optionTable(Options& o)
         {"minor", 0, true, given(o.minorRadius)},
         {"tube", 0, true, given(o.tubeRadius)},
         {"leaves", 0, true, given(o.leafCount)},
+        {"p", 0, true, given(o.p)},
+        {"q", 0, true, given(o.q)},
+        {"curve-file", 0, true, [&o](std::string_view v) { return tooloptions::readFileName(v, o.curveFile); }},
         {"sectors", 0, true, given(o.sectorCount)},
         {"sides", 0, true, given(o.sideCount)},
         {"smooth", 0, false, smoothness(o.smooth, true)},
@@ -110,6 +115,39 @@ std::vector<tooloptions::Option> optionTable(Options& o)
         {"texture", 0, true, [&o](std::string_view v) { return tooloptions::readFileName(v, o.texture); }},
         {"as-built", 0, false, [&o](std::string_view) { o.asBuilt = true; return std::string(); }},
     };
+}
+
+template <typename T>
+T valueOr(const std::optional<Given<T>>& given, T fallback)
+{
+    return given ? given->value : fallback;
+}
+
+// An option given for a shape it does not describe, named; or empty.
+std::string misplacedOption(const Options& o)
+{
+    const ShapeKind s = o.shape;
+    const bool tube = s != ShapeKind::Torus;
+    const struct {
+        bool given;
+        bool applies;
+        const char* name;
+    } rows[] = {
+        {o.majorRadius.has_value(), s != ShapeKind::Curve, "--major"},
+        {o.minorRadius.has_value(), s != ShapeKind::Curve, "--minor"},
+        {o.tubeRadius.has_value(), tube, "--tube"},
+        {o.tubeMode.has_value(), tube, "--tube-mode"},
+        {o.leafCount.has_value(), s == ShapeKind::Knot, "--leaves"},
+        {o.p.has_value(), s == ShapeKind::TorusKnot, "--p"},
+        {o.q.has_value(), s == ShapeKind::TorusKnot, "--q"},
+        {!o.curveFile.empty(), s == ShapeKind::Curve, "--curve-file"},
+    };
+    const char* const shapeNames[] = {"the knot", "the torus", "the torus knot", "the curve"};
+    for (const auto& row : rows)
+        if (row.given && !row.applies)
+            return "option " + tooloptions::quoted(row.name) + " does not apply to " +
+                   shapeNames[static_cast<int>(s)];
+    return {};
 }
 
 ParseResult failure(std::string message)
@@ -134,16 +172,13 @@ ParseResult parseArguments(const std::vector<std::string_view>& args)
         return result;
     }
 
-    if (options.shape == ShapeKind::Torus) {
-        const std::pair<bool, const char*> knotOnly[] = {
-            {options.tubeRadius.has_value(), "--tube"},
-            {options.leafCount.has_value(), "--leaves"},
-            {options.tubeMode.has_value(), "--tube-mode"},
-        };
-        for (const auto& [isGiven, name] : knotOnly)
-            if (isGiven)
-                return failure("option " + tooloptions::quoted(name) + " does not apply to the torus");
-    }
+    if (const std::string misplaced = misplacedOption(options); !misplaced.empty())
+        return failure(misplaced);
+    if (options.shape == ShapeKind::TorusKnot)
+        if (std::string error = torusKnotError(valueOr(options.p, 2), valueOr(options.q, 3)); !error.empty())
+            return failure(std::move(error));
+    if (options.shape == ShapeKind::Curve && options.curveFile.empty())
+        return failure("the curve needs its points: give --curve-file FILE");
     if (options.output.empty())
         return failure(tooloptions::noOutputFile);
     if (options.scale && options.size)
@@ -173,7 +208,8 @@ static_assert(TrefoilKnot::kMinLeafCount == 2 && TrefoilKnot::kMinSectorCount ==
 std::string helpText()
 {
     return "Usage: knot-export [OPTION]... -o FILE\n"
-           "Writes the viewer's trefoil knot or its torus, with any parameters, as a mesh file.\n"
+           "Writes the viewer's trefoil knot or its torus, a torus knot or a tube along a curve\n"
+           "of your own, with any parameters, as a mesh file.\n"
            "\n"
            "  -o, --output FILE      the file to write (required); - writes to standard output.\n"
            "                         An existing file is replaced only by a complete export.\n"
@@ -182,17 +218,24 @@ std::string helpText()
            "                         or 3mf; without it the extension of FILE decides (.obj, .ply,\n"
            "                         .stl, .glb, .gltf, .3mf); a name without an extension, and\n"
            "                         standard output, are obj; any other extension is an error\n"
-           "      --shape SHAPE      knot (default) or torus\n"
-           "      --major R          major radius (default 1)\n"
-           "      --minor R          minor radius (default 0.5)\n"
-           "      --tube R           knot only: tube radius (default 0.2)\n"
+           "      --shape SHAPE      knot (default), torus, torus-knot or curve\n"
+           "      --major R          major radius (default 1); torus-knot: the torus's (1)\n"
+           "      --minor R          minor radius (default 0.5); torus-knot: the torus's (0.4)\n"
+           "      --tube R           tube radius (knot 0.2, torus-knot and curve 0.15)\n"
            "      --leaves N         knot only: number of leaves, at least 2 (default 3)\n"
-           "      --sectors N        steps along the knot (at least 18) or around the torus's\n"
-           "                         ring (at least 3); default 90\n"
+           "      --p P, --q Q       torus-knot only: turns about the axis and through the\n"
+           "                         hole, coprime and at least 1 (default T(2, 3))\n"
+           "      --curve-file FILE  curve only (required): one point a line, x y z separated\n"
+           "                         by blanks or a comma, # to the line end a comment; the\n"
+           "                         loop closes back to the first point; at least 4 points.\n"
+           "                         A smooth spline through them is swept\n"
+           "      --sectors N        steps along the knot (at least 18), around the torus's\n"
+           "                         ring (at least 3), or along a torus knot or curve (at\n"
+           "                         least 3); default 90, torus-knot and curve 180\n"
            "      --sides N          steps around the tube, at least 2 (default 18)\n"
            "      --smooth, --flat   one normal per vertex, or one per quad with vertices of\n"
            "                         its own (default: knot flat, torus smooth)\n"
-           "      --tube-mode MODE   knot only: project (default) or transform\n"
+           "      --tube-mode MODE   knot, torus-knot, curve: project (default) or transform\n"
            "      --up AXIS          x, y or z (default z): the axis that points up\n"
            "      --scale F          multiply every position by F (after --up)\n"
            "      --size L           scale so that the largest extent is L (after --up). Units:\n"

@@ -13,7 +13,8 @@
 
 namespace knotexport {
 
-enum class ShapeKind { Knot, Torus };
+// The trefoil, its torus, a torus knot T(p, q), or a curve from a file.
+enum class ShapeKind { Knot, Torus, TorusKnot, Curve };
 
 // A number as the user typed it, kept for messages, beside its value.
 template <typename T>
@@ -29,6 +30,9 @@ struct Options {
     std::optional<Given<float>> minorRadius;
     std::optional<Given<float>> tubeRadius;
     std::optional<Given<int>> leafCount;
+    std::optional<Given<int>> p;        // torus knot: turns about the axis
+    std::optional<Given<int>> q;        // torus knot: turns through the hole
+    std::string curveFile;              // curve: the file of its points
     std::optional<Given<int>> sectorCount;
     std::optional<Given<int>> sideCount;
     std::optional<bool> smooth;
