@@ -8,8 +8,11 @@
 #include "MeshWriters.h"
 #include "Options.h"
 
+#include "CurveFromFile.h"
+#include "CurveTube.h"
 #include "IndexedMesh.h"
 #include "Torus.h"
+#include "TorusKnotCurve.h"
 #include "TrefoilKnot.h"
 
 #include <gtest/gtest.h>
@@ -566,6 +569,38 @@ TEST(ProgramPath, ViewerKnotObjIsTheViewersKnot)
     EXPECT_EQ(obj.faceV, plusOne(knot.getIndices()));
     EXPECT_EQ(e.bytes.substr(0, e.bytes.find('\n')),
               "# knot-export knot major=1 minor=0.5 tube=0.2 leaves=3 sectors=90 sides=18 flat up=z project");
+}
+
+// A torus knot's and a curve file's OBJ is the CurveTube those values build, named in its comment.
+TEST(ProgramPath, TorusKnotsAndCurvesAreTheirTubes)
+{
+    const std::string curveFile = KNOT_FIXTURES_DIR "/curve-wavy-ring.txt";
+    const struct {
+        std::vector<std::string_view> args;
+        CurveSamples curve;
+        float tube;
+        const char* comment;
+    } cases[] = {
+        {{"--shape", "torus-knot"}, torusKnotCurve(2, 3, 1.0f, 0.4f, 180).samples, 0.15f,
+         "# knot-export torus-knot p=2 q=3 major=1 minor=0.4 tube=0.15 sectors=180 sides=18 flat up=z project"},
+        {{"--shape", "torus-knot", "--p", "3", "--q", "5", "--major", "2", "--minor", "0.5", "--sectors", "300"},
+         torusKnotCurve(3, 5, 2.0f, 0.5f, 300).samples, 0.15f,
+         "# knot-export torus-knot p=3 q=5 major=2 minor=0.5 tube=0.15 sectors=300 sides=18 flat up=z project"},
+        {{"--shape", "curve", "--curve-file", curveFile, "--tube", "0.1"}, curveFromFile(curveFile, 180).samples, 0.1f,
+         "# knot-export curve tube=0.1 sectors=180 sides=18 flat up=z project"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string_view> args = c.args;
+        args.insert(args.end(), {"--as-built", "-o", "-"});
+        const Exported e = exportMesh(parseArguments(args).options);
+        ASSERT_EQ(e.error, "");
+        const CurveTube tube(c.curve, c.tube, 18, false, 3, 0);
+        const ObjContents obj = parseObj(e.bytes);
+        EXPECT_EQ(bitsOf(obj.v), bitsOf(tube.getVertices()));
+        EXPECT_EQ(bitsOf(obj.vn), bitsOf(tube.getNormals()));
+        EXPECT_EQ(obj.faceV, plusOne(tube.getIndices()));
+        EXPECT_EQ(e.bytes.substr(0, e.bytes.find('\n')), c.comment);
+    }
 }
 
 TEST(StlNormals, DegenerateIsZeroAndSmallModelsKeepTheirNormals)
