@@ -5,7 +5,10 @@
 
 #include <GL/gl.h>
 
-void drawKnotPass()
+namespace {
+
+template <typename Tube>
+void drawTube(const Tube& knot)
 {
     if (viewerState.showPath) {
         glLineWidth(3);
@@ -24,4 +27,14 @@ void drawKnotPass()
         knot.drawPoints(colours::knotPoint);
         glPointSize(1);
     }
+}
+
+}  // namespace
+
+void drawKnotPass()
+{
+    if (sweptTube)
+        drawTube(*sweptTube);
+    else
+        drawTube(knot);
 }

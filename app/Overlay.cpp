@@ -10,20 +10,32 @@
 namespace {
 constexpr int linePitch = 13;
 constexpr const char* hint = "Press N to change the number of leaves";
-}  // namespace
 
-std::array<std::string, 8> overlayLines(const TrefoilKnot& knot)
+// "Label: value", radii fixed with 3 decimals.
+template <typename T>
+std::string line(T value, const char* label)
 {
     std::ostringstream stream;
     stream.setf(std::ios::fixed, std::ios::floatfield);
     stream.precision(3);
+    stream << label << value;
+    return stream.str();
+}
+
+template <std::size_t N>
+void drawLines(const std::array<std::string, N>& lines)
+{
+    for (std::size_t k = 1; k <= lines.size(); ++k) {
+        const int y = viewerState.windowHeight - linePitch * static_cast<int>(k);
+        drawText(lines[k - 1].c_str(), 1, y, colours::text, viewerState.overlayFont);
+    }
+}
+
+}  // namespace
+
+std::array<std::string, 8> overlayLines(const TrefoilKnot& knot)
+{
     std::array<std::string, 8> lines;
-    auto line = [&stream](auto value, const char* label) {
-        stream << label << value;
-        std::string text = stream.str();
-        stream.str(std::string());
-        return text;
-    };
     lines[0] = line(knot.getMajorRadius(), "Major Radius: ");
     lines[1] = line(knot.getMinorRadius(), "Minor Radius: ");
     lines[2] = line(knot.getTubeRadius(), "Tube Radius: ");
@@ -35,6 +47,13 @@ std::array<std::string, 8> overlayLines(const TrefoilKnot& knot)
     return lines;
 }
 
+std::array<std::string, 5> overlayLines(const CurveTube& tube)
+{
+    return {line(tube.getTubeRadius(), "Tube Radius: "), line(tube.getSectorCount(), "Sector Count: "),
+            line(tube.getSideCount(), "Side Count: "), line(tube.getVertexCount(), "Vertex Count: "),
+            line(tube.getIndexCount(), "Index Count: ")};
+}
+
 void drawOverlay()
 {
     glPushMatrix();
@@ -44,12 +63,13 @@ void drawOverlay()
     glLoadIdentity();
     glOrtho(0, viewerState.windowWidth, 0, viewerState.windowHeight, -1, 1);
 
-    const auto lines = overlayLines(knot);
-    for (std::size_t k = 1; k <= lines.size(); ++k) {
-        const int y = viewerState.windowHeight - linePitch * static_cast<int>(k);
-        drawText(lines[k - 1].c_str(), 1, y, colours::text, viewerState.overlayFont);
+    if (sweptTube) {
+        // key N changes nothing of a swept tube, so there is no hint
+        drawLines(overlayLines(*sweptTube));
+    } else {
+        drawLines(overlayLines(knot));
+        drawText(hint, 1, 1, colours::text, viewerState.overlayFont);
     }
-    drawText(hint, 1, 1, colours::text, viewerState.overlayFont);
 
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);

@@ -4,10 +4,13 @@
 #include <array>
 #include <string>
 
+class CurveTube;
 class TrefoilKnot;
 
 // The eight value lines, radii fixed with 3 decimals, read from the knot itself.
 std::array<std::string, 8> overlayLines(const TrefoilKnot& knot);
+// A swept tube's lines: those of the knot's that it has.
+std::array<std::string, 5> overlayLines(const CurveTube& tube);
 
 // Draws the overlay in window pixels; leaves both matrices and the matrix mode as found.
 void drawOverlay();

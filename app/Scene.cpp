@@ -4,3 +4,4 @@
 // (its report opens the console output) and destroyed last.
 TrefoilKnot knot(1.0f, 0.5f, 0.2f, 3, 90, 18, false, 3, Project);
 Torus torus(1.0f, 0.5f, 90, 18, true, 3);
+const CurveTube* sweptTube = nullptr;

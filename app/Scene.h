@@ -1,11 +1,14 @@
 // The two shapes the viewer shows, built before main runs, and the colours it draws them with.
 #pragma once
 
+#include "CurveTube.h"
 #include "Torus.h"
 #include "TrefoilKnot.h"
 
 extern TrefoilKnot knot;
 extern Torus torus;
+// Drawn in the knot's place when set: knot-render's torus knots and curves. The viewer never sets it.
+extern const CurveTube* sweptTube;
 
 namespace colours {
 inline constexpr float lightAmbient[4] = {0.3f, 0.3f, 0.3f, 1.0f};

@@ -62,6 +62,21 @@ void CurveTube::rotateUpAxis(int from, int to)
     }
 }
 
+std::vector<std::uint32_t> CurveTube::markerVertices() const
+{
+    std::vector<std::uint32_t> marked;
+    // the closing marker reads the entry before m, which an empty list does not have
+    if (indices.empty())
+        return marked;
+    // every sector owns 6s consecutive indices that start at point 0 of its first ring
+    const std::size_t sector = 6 * static_cast<std::size_t>(sideCount);
+    std::size_t m = 0;
+    for (; m < indices.size(); m += sector)
+        marked.push_back(indices[m]);
+    marked.push_back(indices[m - 1]);
+    return marked;
+}
+
 void CurveTube::clearArrays()
 {
     IndexedMesh::clearArrays();

@@ -52,6 +52,13 @@ public:
     // The curve as given and as the stage functions take it, Z up whatever the up axis.
     tube::Curve getCurve() const { return {curve.points, curve.tangents}; }
 
+    // Vertices drawPoints marks: the first entry of every sector's 6s indices, then the last entry.
+    std::vector<std::uint32_t> markerVertices() const;
+
+    // Path line and ring markers, unlit and untextured; leave lighting and texturing enabled.
+    void drawPath(const float colour[4]) const;
+    void drawPoints(const float colour[4]) const;
+
     // Rebuild the mesh from the curve and the parameters: one vertex per ring point, or four per quad.
     void buildSmooth();
     void buildFlat();

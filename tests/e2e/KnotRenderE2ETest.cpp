@@ -220,6 +220,31 @@ TEST_F(KnotRenderE2E, DefaultPictureShowsTubeMarkersTorusAndOverlay)
         ASSERT_EQ(p.rgba[i], 255) << "opaque everywhere, the cleared background too";
 }
 
+// A torus knot and a curve file drawn in the knot's place, with their markers and their own
+// value lines (no key hint: key N does nothing to them); a bad curve file draws nothing.
+TEST_F(KnotRenderE2E, TorusKnotsAndCurvesTakeTheKnotsPlace)
+{
+    const Picture knot = render({"--shape", "torus-knot", "--p", "3", "--q", "5"}, "knot.png");
+    const Picture curve = render({"--shape", "curve", "--curve-file", KNOT_FIXTURES_DIR "/curve-wavy-ring.txt",
+                                  "--distance", "7", "--no-torus"},
+                                 "curve.png");
+    for (const Picture* p : {&knot, &curve}) {
+        EXPECT_GT(countPixels(p->rgba, shade::redLow, shade::redHigh), 40) << "red ring markers";
+        EXPECT_GT(countGrey(*p, 150), 20000) << "the lit grey tube";
+        EXPECT_GT(textPixels(textMask(*p, 0, 70)), 500) << "value lines at the top";
+        EXPECT_EQ(whiteInRows(*p, 785, 800), 0) << "no key hint";
+    }
+    EXPECT_NE(knot.rgba, curve.rgba);
+
+    std::ofstream(dir / "bad.txt") << "0 0 0\n1 0 0\n";
+    Render run({"--shape", "curve", "--curve-file", (dir / "bad.txt").string(), "-o", (dir / "out.png").string()}, dir,
+               logs);
+    EXPECT_EQ(run.wait(), 2);
+    EXPECT_EQ(run.err(), "knot-render: " + (dir / "bad.txt").string() +
+                             ":2: only 2 distinct points, a closed curve needs at least 4\n");
+    EXPECT_EQ(listDir(), (std::vector<std::string>{"bad.txt", "curve.png", "knot.png"}));
+}
+
 TEST_F(KnotRenderE2E, SceneOptionsChangeWhatIsDrawn)
 {
     const Picture standard = render({}, "standard.png");

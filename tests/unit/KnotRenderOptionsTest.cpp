@@ -100,7 +100,41 @@ const BadLine badLines[] = {
     {{"--distance", "1e999", "-o", "a"}, "--distance: '1e999' is out of range"},
     {{"--draw", "wire", "-o", "a"}, "--draw: 'wire' is not one of fill, line, point"},
     {{"--texture-file=", "-o", "a"}, "--texture-file: the file name is empty"},
+    {{"--shape", "torus", "-o", "a"}, "--shape: 'torus' is not one of knot, torus-knot, curve"},
+    {{"--p", "3", "-o", "a"}, "option '--p' does not apply to the knot"},
+    {{"--tube", "0.1", "-o", "a"}, "option '--tube' does not apply to the knot"},
+    {{"--shape=torus-knot", "--leaves", "4", "-o", "a"}, "option '--leaves' does not apply to the torus knot"},
+    {{"--shape=curve", "--curve-file", "c.txt", "--q", "5", "-o", "a"}, "option '--q' does not apply to the curve"},
+    {{"--shape=torus-knot", "--p", "6", "--q", "9", "-o", "a"},
+     "torus knot T(6, 9): p and q must be coprime (both are divisible by 3; this would be a link of 3 curves)"},
+    {{"--shape=curve", "-o", "a"}, "the curve needs its points: give --curve-file FILE"},
+    {{"--shape=torus-knot", "--tube-mode", "twist", "-o", "a"}, "--tube-mode: 'twist' is not one of project, transform"},
 };
+
+TEST(RenderCommandLine, TorusKnotAndCurveOptionsSetTheTube)
+{
+    const CommandLine c = parse({"--shape", "torus-knot", "--p", "3", "--q", "5", "--major", "2", "--minor=0.5",
+                                 "--tube", "0.2", "--sectors", "300", "--sides", "12", "--smooth", "--tube-mode",
+                                 "transform", "--up", "x", "-o", "a"});
+    ASSERT_EQ(c.action, CommandLine::Action::Render) << c.error;
+    const TubeOptions& t = c.options.tube;
+    EXPECT_EQ(c.options.shape, RenderShape::TorusKnot);
+    EXPECT_EQ(t.p, 3);
+    EXPECT_EQ(t.q, 5);
+    EXPECT_EQ(t.majorRadius, 2.0f);
+    EXPECT_EQ(t.minorRadius, 0.5f);
+    EXPECT_EQ(t.tubeRadius, 0.2f);
+    EXPECT_EQ(t.sectorCount, 300);
+    EXPECT_EQ(t.sideCount, 12);
+    EXPECT_EQ(t.smooth, true);
+    EXPECT_EQ(t.tubeMode, 1);
+    EXPECT_EQ(t.upAxis, 1);
+    const CommandLine curve = parse({"--shape=curve", "--curve-file", "ring.txt", "--flat", "-o", "a"});
+    ASSERT_EQ(curve.action, CommandLine::Action::Render) << curve.error;
+    EXPECT_EQ(curve.options.shape, RenderShape::Curve);
+    EXPECT_EQ(curve.options.tube.curveFile, "ring.txt");
+    EXPECT_EQ(curve.options.tube.smooth, false);
+}
 
 void PrintTo(const BadLine& c, std::ostream* out)
 {

@@ -1,9 +1,11 @@
 #include "Options.h"
 
 #include "ToolOptions.h"
+#include "TorusKnotCurve.h"
 #include "TrefoilKnot.h"
 
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -36,6 +38,69 @@ std::string readSize(std::string_view value, RenderOptions& options)
     return {};
 }
 
+constexpr std::pair<std::string_view, RenderShape> shapeWords[] = {
+    {"knot", RenderShape::Knot}, {"torus-knot", RenderShape::TorusKnot}, {"curve", RenderShape::Curve}};
+constexpr std::pair<std::string_view, int> modeWords[] = {{"project", 0}, {"transform", 1}};
+constexpr std::pair<std::string_view, int> axisWords[] = {{"x", 1}, {"y", 2}, {"z", 3}};
+
+template <typename T>
+Handler into(std::optional<T>& field)
+{
+    return [&field](std::string_view v) {
+        T value{};
+        std::string problem;
+        if constexpr (std::is_same_v<T, int>)
+            problem = tooloptions::readInt(v, value);
+        else
+            problem = tooloptions::readFloat(v, value);
+        if (problem.empty())
+            field = value;
+        return problem;
+    };
+}
+
+template <typename T, std::size_t N>
+Handler wordInto(std::optional<T>& field, const std::pair<std::string_view, T> (&words)[N])
+{
+    return [&field, &words](std::string_view v) {
+        T value{};
+        std::string problem = tooloptions::readWord(v, words, value);
+        if (problem.empty())
+            field = value;
+        return problem;
+    };
+}
+
+// An option given for a shape it does not describe, named; or empty.
+std::string misplacedOption(const RenderOptions& o, bool leavesGiven)
+{
+    const TubeOptions& t = o.tube;
+    const bool tube = o.shape != RenderShape::Knot;
+    const struct {
+        bool given;
+        bool applies;
+        const char* name;
+    } rows[] = {
+        {leavesGiven, !tube, "--leaves"},
+        {t.p.has_value(), o.shape == RenderShape::TorusKnot, "--p"},
+        {t.q.has_value(), o.shape == RenderShape::TorusKnot, "--q"},
+        {t.majorRadius.has_value(), o.shape == RenderShape::TorusKnot, "--major"},
+        {t.minorRadius.has_value(), o.shape == RenderShape::TorusKnot, "--minor"},
+        {t.tubeRadius.has_value(), tube, "--tube"},
+        {t.sectorCount.has_value(), tube, "--sectors"},
+        {t.sideCount.has_value(), tube, "--sides"},
+        {t.smooth.has_value(), tube, "--smooth, --flat"},
+        {t.tubeMode.has_value(), tube, "--tube-mode"},
+        {t.upAxis.has_value(), tube, "--up"},
+        {!t.curveFile.empty(), o.shape == RenderShape::Curve, "--curve-file"},
+    };
+    const char* const shapeNames[] = {"the knot", "the torus knot", "the curve"};
+    for (const auto& row : rows)
+        if (row.given && !row.applies)
+            return "option " + quoted(row.name) + " does not apply to " + shapeNames[static_cast<int>(o.shape)];
+    return {};
+}
+
 constexpr std::pair<std::string_view, DrawMode> drawWords[] = {
     {"fill", DrawMode::Fill}, {"line", DrawMode::Line}, {"point", DrawMode::Point}};
 
@@ -47,13 +112,31 @@ Handler flag(bool& field, bool value)
     };
 }
 
-std::vector<tooloptions::Option> optionTable(RenderOptions& o)
+std::vector<tooloptions::Option> optionTable(RenderOptions& o, bool& leavesGiven)
 {
     using namespace tooloptions;
+    TubeOptions& t = o.tube;
     return {
+        {"shape", 0, true, [&o](std::string_view v) { return readWord(v, shapeWords, o.shape); }},
+        {"p", 0, true, into(t.p)},
+        {"q", 0, true, into(t.q)},
+        {"major", 0, true, into(t.majorRadius)},
+        {"minor", 0, true, into(t.minorRadius)},
+        {"tube", 0, true, into(t.tubeRadius)},
+        {"sectors", 0, true, into(t.sectorCount)},
+        {"sides", 0, true, into(t.sideCount)},
+        {"smooth", 0, false, [&t](std::string_view) { t.smooth = true; return std::string(); }},
+        {"flat", 0, false, [&t](std::string_view) { t.smooth = false; return std::string(); }},
+        {"tube-mode", 0, true, wordInto(t.tubeMode, modeWords)},
+        {"up", 0, true, wordInto(t.upAxis, axisWords)},
+        {"curve-file", 0, true, [&t](std::string_view v) { return readFileName(v, t.curveFile); }},
         {"output", 'o', true, [&o](std::string_view v) { return readFileName(v, o.outputFile); }},
         {"size", 0, true, [&o](std::string_view v) { return readSize(v, o); }},
-        {"leaves", 0, true, [&o](std::string_view v) { return readInt(v, o.leafCount, minLeafCount, maxLeafCount); }},
+        {"leaves", 0, true,
+         [&o, &leavesGiven](std::string_view v) {
+             leavesGiven = true;
+             return readInt(v, o.leafCount, minLeafCount, maxLeafCount);
+         }},
         {"path", 0, false, flag(o.showPath, true)},
         {"texture", 0, false, flag(o.showTexture, true)},
         {"texture-file", 0, true,
@@ -87,7 +170,8 @@ CommandLine failure(std::string error)
 CommandLine parseCommandLine(int argc, const char* const* argv)
 {
     CommandLine result;
-    const std::vector<tooloptions::Option> table = optionTable(result.options);
+    bool leavesGiven = false;
+    const std::vector<tooloptions::Option> table = optionTable(result.options, leavesGiven);
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const tooloptions::Parsed parsed = tooloptions::parse(table, args);
     if (!parsed.ok())
@@ -96,7 +180,15 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
         result.action = parsed.stop == "help" ? CommandLine::Action::Help : CommandLine::Action::Version;
         return result;
     }
-    if (result.options.outputFile.empty())
+    const RenderOptions& o = result.options;
+    if (std::string misplaced = misplacedOption(o, leavesGiven); !misplaced.empty())
+        return failure(std::move(misplaced));
+    if (o.shape == RenderShape::TorusKnot)
+        if (std::string error = torusKnotError(o.tube.p.value_or(2), o.tube.q.value_or(3)); !error.empty())
+            return failure(std::move(error));
+    if (o.shape == RenderShape::Curve && o.tube.curveFile.empty())
+        return failure("the curve needs its points: give --curve-file FILE");
+    if (o.outputFile.empty())
         return failure(tooloptions::noOutputFile);
     return result;
 }
@@ -115,6 +207,20 @@ const char* helpText()
            "                         output. An existing file is replaced only by a complete image.\n"
            "      --size WxH         image size in pixels (default 800x800)\n"
            "      --leaves N         leaves of the knot, 2 to 10 (default 3)\n"
+           "      --shape SHAPE      knot (default: the viewer's), torus-knot or curve, drawn\n"
+           "                         in the knot's place; these two take:\n"
+           "      --p P, --q Q       torus-knot: turns about the axis and through the hole,\n"
+           "                         coprime and at least 1 (default T(2, 3))\n"
+           "      --major R, --minor R  torus-knot: the torus's radii (default 1 and 0.4)\n"
+           "      --curve-file FILE  curve (required): one point a line, x y z; the loop\n"
+           "                         closes back to the first point; a smooth spline through\n"
+           "                         the points is swept (see knot-export --help)\n"
+           "      --tube R           tube radius (default 0.15)\n"
+           "      --sectors N        steps along the curve (default 180)\n"
+           "      --sides N          steps around the tube (default 18)\n"
+           "      --smooth, --flat   one normal per vertex, or one per quad (default flat)\n"
+           "      --tube-mode MODE   project (default) or transform\n"
+           "      --up AXIS          x, y or z (default z): the axis that points up\n"
            "      --path             show the knot's orange centre line instead of its tube\n"
            "      --texture          put the texture image on the tube\n"
            "      --texture-file F   the texture image (default grid4096x512.png in the\n"

@@ -4,6 +4,8 @@
 #include "OffscreenTarget.h"
 #include "Options.h"
 
+#include "CurveFromFile.h"
+#include "CurveTube.h"
 #include "FatalSignals.h"
 #include "FrameLoop.h"
 #include "Input.h"
@@ -11,10 +13,12 @@
 #include "Png.h"
 #include "Scene.h"
 #include "Texture.h"
+#include "TorusKnotCurve.h"
 #include "ViewerState.h"
 
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,12 +67,42 @@ void applyOptions(const RenderOptions& options)
     viewerState.drawMode = static_cast<int>(options.drawMode);
 }
 
+// The curve of a torus knot or a curve file, or the one-line reason there is none.
+CurveResult sweptCurve(const RenderOptions& options)
+{
+    const TubeOptions& t = options.tube;
+    const int sectors = t.sectorCount.value_or(180);
+    if (options.shape == RenderShape::Curve)
+        return curveFromFile(t.curveFile, sectors);
+    // a radius that is not positive keeps its default, as the shapes' own radii do
+    const float major = t.majorRadius.value_or(1.0f) > 0.0f ? *t.majorRadius : 1.0f;
+    const float minor = t.minorRadius.value_or(0.4f) > 0.0f ? *t.minorRadius : 0.4f;
+    return torusKnotCurve(t.p.value_or(2), t.q.value_or(3), t.majorRadius ? major : 1.0f, t.minorRadius ? minor : 0.4f,
+                          sectors);
+}
+
 int render(const RenderOptions& options)
 {
     // a path that cannot be written fails at once, not after the picture is drawn
     OutputFile output;
     if (!output.open(options.outputFile, true))
         return fail(output.error(), renderFailure);
+
+    // a curve file that gives no curve fails before any window is made
+    std::optional<CurveTube> tube;
+    // the scene's pointer must not outlive the tube
+    struct Unset {
+        ~Unset() { sweptTube = nullptr; }
+    } unset;
+    if (options.shape != RenderShape::Knot) {
+        CurveResult curve = sweptCurve(options);
+        if (!curve.error.empty())
+            return fail(curve.error, usageFailure);
+        const TubeOptions& t = options.tube;
+        tube.emplace(std::move(curve.samples), t.tubeRadius.value_or(CurveTube::kDefaultTubeRadius),
+                     t.sideCount.value_or(18), t.smooth.value_or(false), t.upAxis.value_or(3), t.tubeMode.value_or(0));
+        sweptTube = &*tube;
+    }
 
     HiddenWindow window;
     std::string error;

@@ -1,0 +1,19 @@
+// The curve tube's own draw operations: its centre line and the ring markers, as the knot's.
+#include "CurveTube.h"
+
+#include <GL/gl.h>
+
+void CurveTube::drawPath(const float colour[4]) const
+{
+    beginUnlitDraw(colour, pathPoints.data());
+    glDrawElements(GL_LINES, static_cast<GLsizei>(pathIndices.size()), GL_UNSIGNED_INT, pathIndices.data());
+    endUnlitDraw();
+}
+
+void CurveTube::drawPoints(const float colour[4]) const
+{
+    beginUnlitDraw(colour, vertices.data());
+    for (const std::uint32_t vertex : markerVertices())
+        glDrawArrays(GL_POINTS, static_cast<GLint>(vertex), 1);
+    endUnlitDraw();
+}
