@@ -133,13 +133,15 @@ void CurveTube::buildFlat()
     fitExactly(texCoords, 8 * n * s);
     fitExactly(indices, 6 * n * s);
     fitExactly(lineIndices, 4 * n * s);
+    fitExactly(interleavedVertices, 32 * n * s);
     {
-        // the rings live only while the quads are cut from them
-        std::vector<float> rings(3 * (n + 1) * (s + 1));
+        // the rings live only while the quads are cut from them (fitExactly for its huge pages)
+        std::vector<float> rings;
+        fitExactly(rings, 3 * (n + 1) * (s + 1));
         tube::placeTube(tubeMode == 1 ? tube::Placement::Transform : tube::Placement::Project, getCurve(),
                         sectionPoints, rings, {});
-        tube::flatQuads(rings, n, s, vertices, normals, texCoords);
+        tube::flatQuads(rings, n, s, vertices, normals, texCoords, interleavedVertices);
     }
     tube::flatIndices(n * s, indices, lineIndices);
-    finishBuild(upAxis);
+    turnFromZUp(upAxis);
 }
