@@ -277,13 +277,13 @@ TEST_F(KnotExport, BadCurveFilesExitTwoWithTheirLineAndLeaveTheOldFile)
     for (const auto& [text, message] : cases) {
         writeFile(path("curve.txt"), text);
         const RunResult r = exportWith({"--shape", "curve", "--curve-file", path("curve.txt"), "-o", path("target.obj")});
-        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_EQ(r.status, 2) << r.err;
         EXPECT_EQ(r.err, "knot-export: " + path("curve.txt") + message + "\n");
         EXPECT_EQ(listDirectory(dir), (std::vector<std::string>{"curve.txt", "target.obj"}));
         EXPECT_EQ(readFile(path("target.obj")), "old contents");
     }
     const RunResult missing = exportWith({"--shape", "curve", "--curve-file", path("none.txt"), "-o", path("target.obj")});
-    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.err, "knot-export: " + path("none.txt") + ": cannot be read: No such file or directory\n");
     EXPECT_EQ(readFile(path("target.obj")), "old contents");
 }

@@ -242,7 +242,7 @@ TEST_F(KnotRenderE2E, TorusKnotsAndCurvesTakeTheKnotsPlace)
     EXPECT_EQ(run.wait(), 2);
     EXPECT_EQ(run.err(), "knot-render: " + (dir / "bad.txt").string() +
                              ":2: only 2 distinct points, a closed curve needs at least 4\n");
-    EXPECT_EQ(listDir(), (std::vector<std::string>{"bad.txt", "curve.png", "knot.png"}));
+    EXPECT_EQ(listDirectory(dir), (std::vector<std::string>{"bad.txt", "curve.png", "knot.png"}));
 }
 
 TEST_F(KnotRenderE2E, SceneOptionsChangeWhatIsDrawn)
