@@ -8,6 +8,8 @@
 #include "CurveTube.h"
 #include "TorusKnotCurve.h"
 
+#include "RunBenchmarks.h"
+
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -116,10 +118,5 @@ int main(int argc, char** argv)
         return 1;
     }
     registerAll();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -15,6 +15,8 @@
 // extension, and the limit's recipe ("bytes" for a binary format).
 #include "TrefoilKnot.h"
 
+#include "RunBenchmarks.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -171,12 +173,8 @@ int main(int argc, char** argv)
         "export/build_gather", timed,
         std::vector<std::string>{limiter, "gather", "-", std::to_string(sectors), std::to_string(sides)}, std::string(), 0));
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = runBenchmarks(argc, argv);
     std::error_code ignored;
     std::filesystem::remove_all(outputDir, ignored);
-    return 0;
+    return status;
 }

@@ -15,6 +15,8 @@
 #include "ViewerState.h"
 
 #include <GL/gl.h>
+#include "RunBenchmarks.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -136,10 +138,5 @@ int main(int argc, char** argv)
         configure(benchmark::RegisterBenchmark((scene + "/part/torus").c_str(), timedPass, mode, Pass::torus), 200);
         configure(benchmark::RegisterBenchmark((scene + "/part/overlay").c_str(), timedPass, mode, Pass::overlay), 200);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

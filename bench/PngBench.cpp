@@ -8,6 +8,8 @@
 #include "PageFaults.h"
 #include "Png.h"
 
+#include "RunBenchmarks.h"
+
 #include <benchmark/benchmark.h>
 #include <lodepng.h>
 #ifdef KNOT_HAVE_SPNG
@@ -189,10 +191,5 @@ int main(int argc, char** argv)
         ->Iterations(1)
         ->Repetitions(5)
         ->ReportAggregatesOnly(true);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -11,6 +11,8 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include "RunBenchmarks.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -132,10 +134,5 @@ int main(int argc, char** argv)
     configure(benchmark::RegisterBenchmark("texture/part/png_read", decodePart));
     configure(benchmark::RegisterBenchmark("texture/part/glTexImage2D", uploadPart));
     configure(benchmark::RegisterBenchmark("texture/part/gluBuild2DMipmaps", mipmapPart));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -46,7 +46,7 @@ const load = (file, into) => {
     into.set(base, entry);
   }
 };
-for (const file of [...smoothFiles, 'meshes.json', 'png.json', 'texture.json', 'frame.json', 'export.json'])
+for (const file of [...smoothFiles, 'meshes.json', 'curves.json', 'png.json', 'texture.json', 'frame.json', 'export.json'])
   load(file, rows);
 load('meshes-keepheap.json', keptHeap);
 // the peer's results, one file a size (or one for all)
@@ -139,6 +139,20 @@ for (const build of ['smooth', 'flat'])
   for (const size of sizes)
     if (median(`floor/${build}/${size}`))
       row(`growth floor ${build} ${size} (the arrays' push_back alone)`, mesh(`floor/${build}/${size}`));
+
+// a tube along a curve file of 100,000 points beside the same tube from the formula of T(2, 3)
+failedRows('curves', 'tube along a 100,000-point curve file');
+for (const build of ['smooth', 'flat'])
+  for (const mode of ['Project', 'Transform']) {
+    const file = ms(`curve/file/${build}/${mode}/9000x18`);
+    const formula = ms(`curve/analytic/${build}/${mode}/9000x18`);
+    if (file === undefined || formula === undefined)
+      continue;
+    row(`curve file of 100,000 points read, splined, built ${build} ${mode} 9000x18`, fmtMs(file),
+        `T(2, 3) from its formula ${fmtMs(formula)}; the file's reading alone ${fmtMs(ms('curve/parts/read-100000-points'))}, ` +
+        `the spline and its 9000 samples ${fmtMs(ms('curve/parts/spline-sample-9000'))}`,
+        fmt(file / formula, 3), '≤ 2 of the formula', judge(file / formula <= 2));
+  }
 
 // Png
 failedRows('png', 'Png::read grid4096x512.png');
