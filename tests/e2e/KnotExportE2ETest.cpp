@@ -4,6 +4,7 @@
 #include "Bytes.h"
 #include "DeviceNode.h"
 #include "Files.h"
+#include "ObjFile.h"
 #include "Process.h"
 #include "ViewerProcess.h"
 
@@ -106,31 +107,15 @@ struct Mesh {
     std::vector<std::uint32_t> faces;
 };
 
-Mesh parseObj(const std::string& text)
+// An --as-built OBJ: every corner names one vertex for position, texture and normal.
+Mesh parseAsBuiltObj(const std::string& text)
 {
-    Mesh mesh;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string tag, word;
-        fields >> tag;
-        if (tag == "v" || tag == "vt" || tag == "vn") {
-            std::vector<float>& target = tag == "v" ? mesh.v : tag == "vt" ? mesh.vt : mesh.vn;
-            while (fields >> word) {
-                float value = 0;
-                const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-                EXPECT_TRUE(ec == std::errc() && ptr == word.data() + word.size()) << line;
-                target.push_back(value);
-            }
-        } else if (tag == "f") {
-            while (fields >> word) {
-                unsigned a = 0, b = 0, c = 0;
-                EXPECT_EQ(std::sscanf(word.c_str(), "%u/%u/%u", &a, &b, &c), 3) << line;
-                EXPECT_TRUE(a == b && b == c) << "one number for position, texture and normal: " << line;
-                mesh.faces.push_back(a - 1);
-            }
-        }
+    ObjContents obj = parseObj(text);
+    Mesh mesh{std::move(obj.v), std::move(obj.vt), std::move(obj.vn), {}};
+    for (std::size_t k = 0; k < obj.faceV.size(); ++k) {
+        EXPECT_TRUE(obj.faceV[k] == obj.faceVt[k] && obj.faceVt[k] == obj.faceVn[k])
+            << "one number for position, texture and normal, corner " << k;
+        mesh.faces.push_back(obj.faceV[k] - 1);
     }
     return mesh;
 }
@@ -297,7 +282,7 @@ TEST_F(KnotExport, AdjustedValuesAreWarnedAboutAndUsed)
               "knot-export: warning: --tube 0 is not positive; using 0.2\n"
               "knot-export: warning: --sectors 5 is below the minimum; using 18\n"
               "knot-export: warning: --sides 1 is below the minimum; using 2\n");
-    const Mesh mesh = parseObj(readFile(path("thin.obj")));
+    const Mesh mesh = parseAsBuiltObj(readFile(path("thin.obj")));
     EXPECT_EQ(mesh.v.size(), 3u * 4 * 18 * 2) << "a flat tube of 18 sectors and 2 sides";
     EXPECT_EQ(mesh.faces.size(), 3u * 2 * 18 * 2);
 }
@@ -399,7 +384,7 @@ TEST_F(KnotExport, FileModesFollowTheUmaskOrTheReplacedFile)
 
 TEST_F(KnotExport, ObjAndPlyHoldTheViewersKnotBitForBit)
 {
-    const Mesh obj = parseObj(exported({"--as-built"}, "knot.obj"));
+    const Mesh obj = parseAsBuiltObj(exported({"--as-built"}, "knot.obj"));
     const Mesh ply = parseBinaryPly(exported({"--as-built"}, "knot.ply"));
     // the viewer's knot: 90 sectors by 18 sides, flat, four vertices a quad
     EXPECT_EQ(obj.v.size(), 3u * 6480);

@@ -5,6 +5,7 @@
 // are the same bits in every format.
 #include "Bytes.h"
 #include "Files.h"
+#include "ObjFile.h"
 #include "Process.h"
 
 #include <gtest/gtest.h>
@@ -232,29 +233,11 @@ using Corners = std::vector<Bits>;
 
 Corners objCorners(const std::string& text)
 {
-    std::vector<Bits> v;
+    const ObjContents obj = parseObj(text);
     Corners corners;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string tag;
-        fields >> tag;
-        if (tag == "v") {
-            Bits bits{};
-            for (std::uint32_t& b : bits) {
-                std::string word;
-                fields >> word;
-                float value = 0;
-                std::from_chars(word.data(), word.data() + word.size(), value);
-                b = bitsOf(value);
-            }
-            v.push_back(bits);
-        } else if (tag == "f") {
-            std::string word;
-            while (fields >> word)
-                corners.push_back(v.at(std::stoul(word) - 1));
-        }
+    for (const std::uint32_t k : obj.faceV) {
+        const std::size_t at = 3 * (std::size_t{k} - 1);
+        corners.push_back({bitsOf(obj.v.at(at)), bitsOf(obj.v.at(at + 1)), bitsOf(obj.v.at(at + 2))});
     }
     return corners;
 }

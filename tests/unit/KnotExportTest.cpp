@@ -6,6 +6,7 @@
 #include "ClosedMesh.h"
 #include "Export.h"
 #include "MeshWriters.h"
+#include "ObjFile.h"
 #include "Options.h"
 
 #include "CurveFromFile.h"
@@ -41,14 +42,6 @@ using namespace knotexport;
 
 namespace {
 
-float readFloat(std::string_view text)
-{
-    float value = 0.0f;
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    EXPECT_TRUE(ec == std::errc() && ptr == text.data() + text.size()) << "not a float: " << text;
-    return value;
-}
-
 ParseResult parse(std::initializer_list<std::string_view> args) { return parseArguments(args); }
 
 // A mesh given array by array, for shapes no builder makes (degenerate, tiny).
@@ -63,52 +56,6 @@ std::string stlOf(const FixtureMesh& mesh, const std::string& comment)
     StringSink sink;
     EXPECT_TRUE(writeStl(MeshView::asBuilt(mesh.arrays()), {comment, 1.0f}, sink));
     return sink.text;
-}
-
-// The arrays an OBJ file holds, in the order of their lines.
-struct ObjContents {
-    std::vector<float> v, vt, vn;
-    std::vector<std::uint32_t> faceV, faceVt, faceVn;  // 1-based, as written
-    std::size_t faces = 0;
-    std::vector<std::string> unknownLines;
-};
-
-ObjContents parseObj(const std::string& text)
-{
-    ObjContents obj;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string tag;
-        fields >> tag;
-        std::string word;
-        if (tag == "v" || tag == "vt" || tag == "vn") {
-            std::vector<float>& target = tag == "v" ? obj.v : tag == "vt" ? obj.vt : obj.vn;
-            std::size_t count = 0;
-            while (fields >> word) {
-                target.push_back(readFloat(word));
-                ++count;
-            }
-            EXPECT_EQ(count, tag == "vt" ? 2u : 3u) << line;
-        } else if (tag == "f") {
-            std::size_t corners = 0;
-            while (fields >> word) {
-                unsigned a = 0, b = 0, c = 0;
-                char extra = 0;
-                EXPECT_EQ(std::sscanf(word.c_str(), "%u/%u/%u%c", &a, &b, &c, &extra), 3) << line;
-                obj.faceV.push_back(a);
-                obj.faceVt.push_back(b);
-                obj.faceVn.push_back(c);
-                ++corners;
-            }
-            EXPECT_EQ(corners, 3u) << line;
-            ++obj.faces;
-        } else if (tag != "#") {
-            obj.unknownLines.push_back(line);
-        }
-    }
-    return obj;
 }
 
 std::vector<std::uint32_t> plusOne(const std::vector<std::uint32_t>& indices)
