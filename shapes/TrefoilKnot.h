@@ -13,20 +13,19 @@
 //
 // Everything is generated with Z up in single precision and turned to the up
 // axis afterwards. The build is a composition of the stage functions of
-// TubeStages.h over the knot's own path; the path arrays stay for drawPath and
-// as the record of the last build (tangents and circle keep the Z-up frame).
+// TubeStages.h over the knot's own path (TubeMesh); the path arrays stay for
+// drawPath and as the record of the last build (tangents and circle keep the
+// Z-up frame).
 #pragma once
 
-#include "IndexedMesh.h"
+#include "TubeMesh.h"
 #include "TubeStages.h"
 
 #include <cstdint>
 #include <iosfwd>
 #include <vector>
 
-enum TubeMode : int { Project = 0, Transform = 1 };
-
-class TrefoilKnot : public IndexedMesh {
+class TrefoilKnot : public TubeMesh {
 public:
     using Point = tube::Point;
 
@@ -36,8 +35,8 @@ public:
                 int sectorCount = 90, int sideCount = 18, bool smooth = false, int upAxis = 3, int tubeMode = 0);
 
     // Radii stored only if > 0 (NaN never); leafCount, sectorCount and sideCount raised to
-    // their minimums below; upAxis outside 1..3 becomes 3; tubeMode 1 is Transform, anything
-    // else Project. Always rebuilds.
+    // kMinLeafCount, kMinSectorCount and kMinSideCount; upAxis outside 1..3 becomes 3;
+    // tubeMode 1 is Transform, anything else Project. Always rebuilds.
     void set(float majorRadius, float minorRadius, float tubeRadius, int leafCount, int sectorCount,
              int sideCount, bool smooth, int upAxis, int tubeMode);
 
@@ -51,32 +50,17 @@ public:
     void setLeafCount(int count);
     static constexpr int kMinSectorCount = 18;      // smaller sector counts are raised to this
     void setSectorCount(int count);
-    static constexpr int kMinSideCount = 2;         // smaller side counts are raised to this
-    void setSideCount(int count);
+    void setSideCount(int count);       // raised to kMinSideCount (TubeMesh's)
     void setMajorRadius(float radius);  // stored only if > 0 (NaN never), rebuilds either way
     void setMinorRadius(float radius);  // stored only if > 0 (NaN never), rebuilds either way
     void setTubeRadius(float radius);   // stored only if > 0 (NaN never), rebuilds either way
-    // Turns the built mesh and the path in place; ignores the current axis and values outside 1..3.
-    void setUpAxis(int axis);
-    // The turn itself (mesh and path points, not tangents or circle); records no axis.
-    void rotateUpAxis(int from, int to) override;
 
     float getMajorRadius() const { return majorRadius; }
     float getMinorRadius() const { return minorRadius; }
-    float getTubeRadius() const { return tubeRadius; }
     int getLeafCount() const { return leafCount; }
-    int getSectorCount() const { return sectorCount; }
-    int getSideCount() const { return sideCount; }
-    bool getSmooth() const { return smooth; }
-    int getUpAxis() const { return upAxis; }
-    int getTubeMode() const { return tubeMode; }
 
-    // x, y, z per point: samples P[0..n], tangents T[0..n], the circle's s + 1 points
-    // (in Project mode as placed at sample 0, which is ring 0).
-    const std::vector<float>& getPathPoints() const { return pathPoints; }
-    const std::vector<std::uint32_t>& getPathIndices() const { return pathIndices; }
+    // x, y, z of the unit tangents T[0..n], beside the path points.
     const std::vector<float>& getPathTangents() const { return pathTangents; }
-    const std::vector<float>& getSectionPoints() const { return sectionPoints; }
     // The path as the stage functions take it; Z up only while the up axis is Z.
     tube::Curve getCurve() const { return {pathPoints, pathTangents}; }
 
@@ -84,40 +68,21 @@ public:
     void buildSmooth();
     void buildFlat();
 
-    // Vertices drawPoints marks: the first entry of every sector's 6s indices, then the last entry.
-    std::vector<std::uint32_t> markerVertices() const;
-
-    // Path line and ring markers, unlit and untextured; leave lighting and texturing enabled.
-    void drawPath(const float colour[4]) const;
-    void drawPoints(const float colour[4]) const;
-
     void printReport() const;
     void printReport(std::ostream& out) const;
 
 protected:
-    // Also releases the four path arrays.
+    // Also releases the tangents.
     void clearArrays() override;
 
 private:
     void rebuild();
     // Path samples, segments and tangents, and the circle, each at its exact size.
     void buildPathAndSection();
-    // All rings of the tube mode into `rings`, twist spread in Project mode, the normals
-    // (when given) turning with them; keeps the circle as placed at sample 0.
-    void placeTubeRings(std::span<float> rings, std::span<float> normals);
 
-    // a radius the caller gave as <= 0 keeps these, the viewer's own values
+    // a radius the caller gave as <= 0 keeps these, the viewer's own values (the tube's 0.2 too)
     float majorRadius = 1.0f;
     float minorRadius = 0.5f;
-    float tubeRadius = 0.2f;
     int leafCount = 2;
-    int sectorCount = 18;
-    int sideCount = 2;
-    bool smooth = false;
-    int upAxis = 3;
-    std::vector<float> pathPoints;
-    std::vector<std::uint32_t> pathIndices;
     std::vector<float> pathTangents;
-    std::vector<float> sectionPoints;
-    int tubeMode = 0;
 };
