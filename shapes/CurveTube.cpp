@@ -21,14 +21,6 @@ void CurveTube::set(CurveSamples curve, float tubeRadius, int sideCount, bool sm
     rebuild();
 }
 
-void CurveTube::rebuild()
-{
-    if (smooth)
-        buildSmooth();
-    else
-        buildFlat();
-}
-
 bool CurveTube::prepare()
 {
     if (sectorCount == 0) {

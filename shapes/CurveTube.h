@@ -38,11 +38,10 @@ public:
     tube::Curve getCurve() const { return {curve.points, curve.tangents}; }
 
     // Rebuild the mesh from the curve and the parameters: one vertex per ring point, or four per quad.
-    void buildSmooth();
-    void buildFlat();
+    void buildSmooth() override;
+    void buildFlat() override;
 
 private:
-    void rebuild();
     // The drawn path (Z up), its segments and the circle, each at its exact size; false without a tube.
     bool prepare();
 

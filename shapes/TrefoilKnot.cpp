@@ -22,14 +22,6 @@ void TrefoilKnot::set(float majorRadius, float minorRadius, float tubeRadius, in
     rebuild();
 }
 
-void TrefoilKnot::rebuild()
-{
-    if (smooth)
-        buildSmooth();
-    else
-        buildFlat();
-}
-
 void TrefoilKnot::setSmooth(bool value)
 {
     if (changeParameter(smooth, value, [](bool flag) { return flag; }))

@@ -65,8 +65,8 @@ public:
     tube::Curve getCurve() const { return {pathPoints, pathTangents}; }
 
     // Rebuild everything from the parameters: one vertex per ring point, or four per quad.
-    void buildSmooth();
-    void buildFlat();
+    void buildSmooth() override;
+    void buildFlat() override;
 
     void printReport() const;
     void printReport(std::ostream& out) const;
@@ -76,7 +76,6 @@ protected:
     void clearArrays() override;
 
 private:
-    void rebuild();
     // Path samples, segments and tangents, and the circle, each at its exact size.
     void buildPathAndSection();
 

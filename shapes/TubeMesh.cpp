@@ -9,6 +9,14 @@ void TubeMesh::storeTubeParameters(float tubeRadius, int sideCount, bool smooth,
     this->tubeMode = tubeMode == Transform ? Transform : Project;
 }
 
+void TubeMesh::rebuild()
+{
+    if (smooth)
+        buildSmooth();
+    else
+        buildFlat();
+}
+
 void TubeMesh::setUpAxis(int axis)
 {
     if (axis == upAxis || axis < 1 || axis > 3)

@@ -43,6 +43,10 @@ public:
     void drawPath(const float colour[4]) const;
     void drawPoints(const float colour[4]) const;
 
+    // Rebuild the mesh from the shape's path: one vertex per ring point, or four per quad.
+    virtual void buildSmooth() = 0;
+    virtual void buildFlat() = 0;
+
 protected:
     // `tubeRadius` is what the first set(...) keeps when it is given a radius not > 0.
     explicit TubeMesh(float tubeRadius) : tubeRadius(tubeRadius) {}
@@ -50,6 +54,8 @@ protected:
     // Radius stored only if > 0 (NaN never); sideCount raised to kMinSideCount; upAxis outside
     // 1..3 becomes 3; tubeMode 1 is Transform, anything else Project. Builds nothing.
     void storeTubeParameters(float tubeRadius, int sideCount, bool smooth, int upAxis, int tubeMode);
+    // Runs the build `smooth` picks; every set and changing setter ends here.
+    void rebuild();
 
     // Also releases the drawn path and the circle.
     void clearArrays() override;
