@@ -185,22 +185,28 @@ CurveFileResult readCurveFile(const std::string& path)
     const std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
     if (!file)
         return cannotRead(errno);
-    // read in one piece of the file's size when it has one (a pipe or a device reports none)
-    std::string text;
+    // read in one piece of the file's size when it has one (a pipe or a device reports none), and
+    // a byte more, so that the read that finds the end needs no larger buffer
+    std::size_t capacity = 1 << 16;
     struct stat status {};
     if (fstat(fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
-        text.resize(static_cast<std::size_t>(status.st_size));
+        capacity = static_cast<std::size_t>(status.st_size) + 1;
+    // left unset: zeroing would touch every fresh page once more before the read does
+    std::unique_ptr<char[]> text = std::make_unique_for_overwrite<char[]>(capacity);
     std::size_t size = 0;
     for (;;) {
-        if (size == text.size())
-            text.resize(std::max<std::size_t>(2 * text.size(), 1 << 16));
-        const std::size_t got = std::fread(text.data() + size, 1, text.size() - size, file.get());
+        if (size == capacity) {
+            std::unique_ptr<char[]> wider = std::make_unique_for_overwrite<char[]>(2 * capacity);
+            std::memcpy(wider.get(), text.get(), size);
+            text = std::move(wider);
+            capacity *= 2;
+        }
+        const std::size_t got = std::fread(text.get() + size, 1, capacity - size, file.get());
         size += got;
         if (got == 0)
             break;
     }
     if (std::ferror(file.get()))
         return cannotRead(errno != 0 ? errno : EIO);
-    text.resize(size);
-    return parseCurvePoints(text, path);
+    return parseCurvePoints(std::string_view(text.get(), size), path);
 }
