@@ -1,0 +1,26 @@
+// Work shared among threads, for the few stages of a large curve that take long
+// enough to repay sharing them. A stage splits its items into parts in a fixed
+// way and each part's result depends on the part alone, so that the stage's
+// result is the same however many threads ran it.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+constexpr unsigned kMaxThreads = 8;
+
+// Threads worth running for `items` when each should take at least `least` of them:
+// 1 below 2 * least, at most the machine's cores and kMaxThreads.
+unsigned threadsFor(std::size_t items, std::size_t least);
+
+// Where part `part` of `parts` equal parts of [0, items) begins (part == parts gives items).
+inline std::size_t partStart(std::size_t items, std::size_t parts, std::size_t part) { return items * part / parts; }
+
+// Runs task(0) .. task(parts - 1) on `threads` threads at most, the calling one among them,
+// and returns when all have ended; the results of the tasks are then the caller's to read.
+// Each thread takes the next part not yet taken, so that one that the system leaves waiting
+// for a core holds up no more than the part it holds, and threads that cannot be started
+// leave their share to the others; the first exception a task throws is rethrown here. The
+// threads are started once and kept, blocking the signals sent to the process. One stage at
+// a time: a stage started meanwhile runs on its calling thread alone.
+void forEachPart(std::size_t parts, unsigned threads, const std::function<void(std::size_t)>& task);
