@@ -1,5 +1,7 @@
 #include "CurveFile.h"
 
+#include "Parallel.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -15,6 +17,12 @@
 namespace {
 
 constexpr std::size_t kMinimumPoints = 4;
+// one more thread shares the parse for every this much text, so none below twice as much
+constexpr std::size_t kThreadBytes = 128 * 1024;
+// and the threads take pieces this large in turn: small enough that a thread left waiting for a
+// core holds up little, large enough that their boundaries cost nothing
+constexpr std::size_t kPieceBytes = 32 * 1024;
+constexpr unsigned kMaxPieces = 4096;
 
 struct Closer {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -105,16 +113,31 @@ std::size_t distinctPoints(const std::vector<CurvePoint>& points, std::size_t li
     return seen.size();
 }
 
-} // namespace
+std::string samePointAs(std::size_t line) { return "the same point as line " + std::to_string(line) + " before it"; }
 
-CurveFileResult parseCurvePoints(std::string_view text, const std::string& name)
+// A piece of the text parsed alone, up to its first fault; its line numbers count from its own first line.
+struct Piece {
+    std::vector<CurvePoint> points;
+    std::size_t lines = 0;      // lines read, the faulty one included
+    std::size_t firstLine = 0;  // the lines of the first and the last point
+    std::size_t lastLine = 0;
+    std::size_t faultLine = 0;  // 0 when there is none
+    std::string fault;          // what is wrong on faultLine, unless it repeats a point:
+    std::size_t sameAs = 0;     // then the line of the point it repeats
+};
+
+Piece parsePiece(std::string_view text)
 {
-    CurveFileResult result;
-    std::vector<CurvePoint>& points = result.points;
+    Piece piece;
+    std::vector<CurvePoint>& points = piece.points;
     // growing a large file's points by doubling would copy them and fault in fresh pages repeatedly
     points.reserve(lineCount(text));
-    std::size_t lineNumber = 0;
-    std::size_t previousLine = 0;
+    std::size_t& lineNumber = piece.lines;
+    const auto fail = [&](std::string problem) {
+        piece.faultLine = lineNumber;
+        piece.fault = std::move(problem);
+        return std::move(piece);
+    };
     while (!text.empty()) {
         const std::size_t lineEnd = text.find('\n');
         std::string_view line = text.substr(0, lineEnd);
@@ -135,8 +158,7 @@ CurveFileResult parseCurvePoints(std::string_view text, const std::string& name)
         std::size_t found = 0;
         while (at < line.size()) {
             if (found == 3)
-                return failure(where(name, lineNumber) + "expected 3 numbers (x y z), found more: " +
-                               quoted(line.substr(at)));
+                return fail("expected 3 numbers (x y z), found more: " + quoted(line.substr(at)));
             // between two numbers: blanks, at most one comma, blanks
             if (found > 0 && line[at] == ',') {
                 ++at;
@@ -154,26 +176,91 @@ CurveFileResult parseCurvePoints(std::string_view text, const std::string& name)
                     ++end;
                 std::string problem;
                 if (!readNumber(line.substr(at, end - at), point[found], problem))
-                    return failure(where(name, lineNumber) + problem);
+                    return fail(std::move(problem));
             }
             ++found;
             at = end;
             skipBlanks();
         }
         if (found < 3)
-            return failure(where(name, lineNumber) + "expected 3 numbers (x y z), found " + std::to_string(found));
-        if (!points.empty() && points.back() == point)
-            return failure(where(name, lineNumber) + "the same point as line " + std::to_string(previousLine) +
-                           " before it");
+            return fail("expected 3 numbers (x y z), found " + std::to_string(found));
+        if (!points.empty() && points.back() == point) {
+            piece.sameAs = piece.lastLine;
+            return fail("");
+        }
+        if (points.empty())
+            piece.firstLine = lineNumber;
         points.push_back(point);
-        previousLine = lineNumber;
+        piece.lastLine = lineNumber;
+    }
+    return piece;
+}
+
+// `text` split at line starts into `count` pieces, piece k beginning at the first line
+// that starts at or after k / count of the text.
+std::vector<std::string_view> piecesOf(std::string_view text, unsigned count)
+{
+    std::vector<std::string_view> pieces;
+    std::size_t begin = 0;
+    for (unsigned k = 1; k < count; ++k) {
+        const std::size_t share = partStart(text.size(), count, k);
+        std::size_t end = 0;
+        if (share > 0) {
+            const std::size_t newline = text.find('\n', share - 1);
+            end = newline == std::string_view::npos ? text.size() : newline + 1;
+        }
+        pieces.push_back(text.substr(begin, end - begin));
+        begin = end;
+    }
+    pieces.push_back(text.substr(begin));
+    return pieces;
+}
+
+} // namespace
+
+CurveFileResult parseCurvePoints(std::string_view text, const std::string& name, unsigned pieceCount)
+{
+    const unsigned threads = pieceCount == 0 ? threadsFor(text.size(), kThreadBytes) : std::min(pieceCount, kMaxThreads);
+    const unsigned parts = pieceCount != 0 ? std::min(pieceCount, kMaxPieces)
+                           : threads == 1  ? 1
+                                           : static_cast<unsigned>(std::min<std::size_t>(text.size() / kPieceBytes, kMaxPieces));
+    const std::vector<std::string_view> texts = piecesOf(text, parts);
+    std::vector<Piece> pieces(parts);
+    // each piece is made apart and moved in whole: pieces side by side share cache lines
+    forEachPart(parts, threads, [&](std::size_t k) { pieces[k] = parsePiece(texts[k]); });
+
+    // the first fault in file order, where a piece's first point may repeat the last point of
+    // the pieces before it
+    std::size_t lines = 0, total = 0, lastLine = 0;
+    const CurvePoint* last = nullptr;
+    for (const Piece& piece : pieces) {
+        if (!piece.points.empty() && last != nullptr && piece.points.front() == *last)
+            return failure(where(name, lines + piece.firstLine) + samePointAs(lastLine));
+        if (piece.faultLine != 0)
+            return failure(where(name, lines + piece.faultLine) +
+                           (piece.sameAs != 0 ? samePointAs(lines + piece.sameAs) : piece.fault));
+        if (!piece.points.empty()) {
+            last = &piece.points.back();
+            lastLine = lines + piece.lastLine;
+        }
+        lines += piece.lines;
+        total += piece.points.size();
     }
 
+    CurveFileResult result;
+    std::vector<CurvePoint>& points = result.points;
+    if (parts == 1) {
+        points = std::move(pieces[0].points);
+    } else {
+        points.reserve(total);
+        for (const Piece& piece : pieces)
+            points.insert(points.end(), piece.points.begin(), piece.points.end());
+    }
     if (points.size() > 1 && points.back() == points.front())
         points.pop_back();
     const std::size_t count = distinctPoints(points, kMinimumPoints);
     if (count < kMinimumPoints)
-        return failure(where(name, std::max<std::size_t>(lineNumber, 1)) + "only " + std::to_string(count) +
+        return failure(where(name, std::max<std::size_t>(lines, 1)) + "only " + std::to_string(count) +
                        " distinct points, a closed curve needs at least " + std::to_string(kMinimumPoints));
     return result;
 }

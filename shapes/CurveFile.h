@@ -21,8 +21,11 @@ struct CurveFileResult {
     std::string error;               // empty on success
 };
 
-// The points of `text`; `name` labels the errors.
-CurveFileResult parseCurvePoints(std::string_view text, const std::string& name);
+// The points of `text`; `name` labels the errors. The text is split at line starts into
+// `pieces` (at most 4096), piece k from the first line that starts at or after k / pieces of
+// it, parsed on up to that many threads (at most 8); the result, error included, is the same
+// for any count. 0 picks it from the size: one piece below 256 KiB, and no thread started.
+CurveFileResult parseCurvePoints(std::string_view text, const std::string& name, unsigned pieces = 0);
 
 // The whole file at `path` read and parsed; the errors name the path as given.
 CurveFileResult readCurveFile(const std::string& path);

@@ -16,8 +16,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -76,12 +78,18 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0.1f, -2.5e-3f, 123456.75f}, {1e30f, 0, 0}, {0, 1e-30f, 0}, {1e-40f, 0, -3}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Split in more pieces than these texts have lines, pieces begin inside lines, hold no
+// line or only part of a comment.
+constexpr unsigned kPieceCounts[] = {1, 2, 3, 8};
+
 TEST_P(CurveFileAccepts, ReadsThePointsOfTheLoop)
 {
     const GoodFile& good = GetParam();
     const CurveFileResult result = readCurveFile(write("curve.txt", good.text));
     EXPECT_EQ(result.error, "");
     EXPECT_EQ(result.points, good.points);
+    for (const unsigned pieces : kPieceCounts)
+        EXPECT_EQ(parseCurvePoints(good.text, "curve.txt", pieces).points, good.points) << pieces << " pieces";
 }
 
 struct BadFile {
@@ -127,6 +135,11 @@ TEST_P(CurveFileRefuses, NamesTheFileTheLineAndTheFault)
     const CurveFileResult result = readCurveFile(path);
     EXPECT_EQ(result.error, path + ":" + bad.message);
     EXPECT_TRUE(result.points.empty());
+    for (const unsigned pieces : kPieceCounts) {
+        const CurveFileResult split = parseCurvePoints(bad.text, path, pieces);
+        EXPECT_EQ(split.error, path + ":" + bad.message) << pieces << " pieces";
+        EXPECT_TRUE(split.points.empty()) << pieces << " pieces";
+    }
 }
 
 TEST_F(CurveFiles, AFileThatCannotBeReadIsNamed)
@@ -168,6 +181,119 @@ TEST_F(CurveFiles, ReadsALargeFileWhole)
     ASSERT_EQ(result.points.size(), static_cast<std::size_t>(count));
     EXPECT_EQ(result.points[0], (CurvePoint{1.0f, 0.0f, 0.0f}));
     EXPECT_EQ(result.points[count - 1][2], static_cast<float>(0.001 * (count - 1)));
+}
+
+// A text large enough to be parsed in pieces, in every form a file may take, read and
+// parsed in pieces as in one.
+TEST_F(CurveFiles, ALargeTextParsesInPiecesAsInOne)
+{
+    std::string text = "# a large curve\n";
+    for (int i = 0; i < 30000; ++i) {
+        const double t = 2.0 * std::numbers::pi * i / 30000;
+        const char* const forms[] = {"%.9g %.9g %.9g\n", "%.7g,%.7g,%.7g\r\n", "\t%+.8g ,\t%.3e, %g  # note\n",
+                                     "%.9g\t%.9g\t%.9g\n\n", "%.6g %.6g %.6g\n# between\n"};
+        char line[128];
+        std::snprintf(line, sizeof line, forms[i % 5], std::cos(t), std::sin(t), 0.25 * std::sin(3 * t));
+        text += line;
+    }
+    ASSERT_GT(text.size(), 256u * 1024);
+    const CurveFileResult serial = parseCurvePoints(text, "large.txt", 1);
+    ASSERT_EQ(serial.error, "");
+    ASSERT_EQ(serial.points.size(), 30000u);
+    for (const unsigned pieces : {0u, 2u, 7u, 8u}) {
+        const CurveFileResult split = parseCurvePoints(text, "large.txt", pieces);
+        EXPECT_EQ(split.error, "") << pieces << " pieces";
+        EXPECT_EQ(split.points, serial.points) << pieces << " pieces";
+    }
+    EXPECT_EQ(readCurveFile(write("large.txt", text)).points, serial.points);
+
+    // two parses at once share no state: one of them may find the threads taken and go alone
+    CurveFileResult first, second;
+    std::thread other([&] { first = parseCurvePoints(text, "large.txt", 8); });
+    second = parseCurvePoints(text, "large.txt", 8);
+    other.join();
+    EXPECT_EQ(first.points, serial.points);
+    EXPECT_EQ(second.points, serial.points);
+}
+
+// Faults planted at and around a boundary between pieces, in a text above the size that
+// is parsed in pieces. Its lines have one width, so that piece k of n begins at line
+// k * kLines / n + 1 exactly: line kBoundary is the last of a piece for 2, 4, 6 and 8 pieces.
+constexpr std::size_t kLines = 12000, kLineWidth = 24, kBoundary = 6000;
+constexpr std::size_t B = kBoundary;
+
+std::string pointLine(std::size_t line) { return std::to_string(line) + " " + std::to_string(line % 7) + " -1.5"; }
+
+struct BoundaryFault {
+    const char* name;
+    std::map<std::size_t, std::string> lines;  // by line number; the others hold pointLine, or `fill`
+    std::string message;                       // after "NAME:"
+    const char* fill = nullptr;
+};
+
+std::string fixedWidthText(const BoundaryFault& fault)
+{
+    std::string text;
+    for (std::size_t line = 1; line <= kLines; ++line) {
+        const auto edit = fault.lines.find(line);
+        std::string content = edit != fault.lines.end() ? edit->second : fault.fill ? fault.fill : pointLine(line);
+        content.resize(kLineWidth - 1, ' ');
+        text += content + "\n";
+    }
+    return text;
+}
+
+std::map<std::size_t, std::string> comments(std::size_t from, std::size_t to)
+{
+    std::map<std::size_t, std::string> lines;
+    for (std::size_t line = from; line <= to; ++line)
+        lines[line] = "# only a comment";
+    return lines;
+}
+
+std::string at(std::size_t line) { return std::to_string(line) + ": "; }
+std::string samePointAs(std::size_t line) { return "the same point as line " + std::to_string(line) + " before it"; }
+
+class CurveTextPieces : public ::testing::TestWithParam<BoundaryFault> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CurveTextPieces,
+    ::testing::Values(
+        BoundaryFault{"repeat_across_the_boundary", {{B + 1, pointLine(B)}}, at(B + 1) + samePointAs(B)},
+        BoundaryFault{"repeat_across_blank_and_comment_lines",
+                      {{B - 1, "# x"}, {B, ""}, {B + 1, "   "}, {B + 2, pointLine(B - 2)}},
+                      at(B + 2) + samePointAs(B - 2)},
+        BoundaryFault{"repeat_across_a_piece_of_comments", [] {
+                          auto lines = comments(B + 1, B + 1500);
+                          lines[B + 1501] = pointLine(B);
+                          return lines;
+                      }(),
+                      at(B + 1501) + samePointAs(B)},
+        BoundaryFault{"repeat_within_a_piece", {{B + 3, pointLine(B + 2)}}, at(B + 3) + samePointAs(B + 2)},
+        BoundaryFault{"bad_number_first_in_a_piece", {{B + 1, "1 x 0"}}, at(B + 1) + "'x' is not a number"},
+        BoundaryFault{"fault_last_in_a_piece_then_a_repeat",
+                      {{B, "1 2"}, {B + 1, pointLine(B - 1)}},
+                      at(B) + "expected 3 numbers (x y z), found 2"},
+        BoundaryFault{"fault_before_the_first_point_of_a_piece_then_a_repeat",
+                      {{B + 1, "0 0 0 0#"}, {B + 2, pointLine(B)}},
+                      at(B + 1) + "expected 3 numbers (x y z), found more: '0'"},
+        BoundaryFault{"repeat_first_in_a_piece_then_a_fault",
+                      {{B + 1, pointLine(B)}, {B + 2, "nan 0 0"}},
+                      at(B + 1) + samePointAs(B)},
+        BoundaryFault{"three_points_in_three_pieces_and_the_closing_repeat",
+                      {{10, "0 0 0"}, {B, "1 0 0"}, {B + 1, "1 1 0"}, {kLines - 1, "0 0 0"}},
+                      at(kLines) + "only 3 distinct points, a closed curve needs at least 4", "# only a comment"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(CurveTextPieces, TheFirstFaultIsReportedAsInOnePiece)
+{
+    const std::string text = fixedWidthText(GetParam());
+    ASSERT_GT(text.size(), 256u * 1024);
+    for (const unsigned pieces : {1u, 0u, 2u, 3u, 8u}) {
+        const CurveFileResult result = parseCurvePoints(text, "big.txt", pieces);
+        EXPECT_EQ(result.error, "big.txt:" + GetParam().message) << pieces << " pieces";
+        EXPECT_TRUE(result.points.empty()) << pieces << " pieces";
+    }
 }
 
 double distanceOf(const Vec& a, const Vec& b) { return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
