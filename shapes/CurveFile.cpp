@@ -3,6 +3,7 @@
 #include "Parallel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <memory>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,6 +25,9 @@ constexpr std::size_t kThreadBytes = 128 * 1024;
 // core holds up little, large enough that their boundaries cost nothing
 constexpr std::size_t kPieceBytes = 32 * 1024;
 constexpr unsigned kMaxPieces = 4096;
+// a large file is read in parts of this size at once: on one thread, copying it out of the
+// system's cache takes over half as long as parsing it on all
+constexpr std::size_t kReadBytes = 128 * 1024;
 
 struct Closer {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -272,15 +277,44 @@ CurveFileResult readCurveFile(const std::string& path)
     const std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
     if (!file)
         return cannotRead(errno);
-    // read in one piece of the file's size when it has one (a pipe or a device reports none), and
-    // a byte more, so that the read that finds the end needs no larger buffer
-    std::size_t capacity = 1 << 16;
+    // one buffer of the file's size when it has one (a pipe or a device reports none), and a
+    // byte more, so that the read that finds the end needs no larger one
+    std::size_t expected = 0;
     struct stat status {};
     if (fstat(fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
-        capacity = static_cast<std::size_t>(status.st_size) + 1;
+        expected = static_cast<std::size_t>(status.st_size);
+    std::size_t capacity = expected > 0 ? expected + 1 : 1 << 16;
     // left unset: zeroing would touch every fresh page once more before the read does
     std::unique_ptr<char[]> text = std::make_unique_for_overwrite<char[]>(capacity);
     std::size_t size = 0;
+    if (const unsigned threads = threadsFor(expected, kThreadBytes); threads > 1) {
+        const std::size_t parts = expected / kReadBytes;
+        std::atomic<int> error{0};
+        std::atomic<bool> shorter{false};
+        forEachPart(parts, threads, [&](std::size_t part) {
+            std::size_t at = partStart(expected, parts, part);
+            const std::size_t end = partStart(expected, parts, part + 1);
+            while (at < end) {
+                const ssize_t got = pread(fileno(file.get()), text.get() + at, end - at, static_cast<off_t>(at));
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got < 0) {
+                    int none = 0;
+                    error.compare_exchange_strong(none, errno);
+                }
+                if (got <= 0) {
+                    shorter = true;
+                    return;
+                }
+                at += static_cast<std::size_t>(got);
+            }
+        });
+        if (error != 0)
+            return cannotRead(error);
+        // a file cut short meanwhile is read again from its start, as it is now
+        if (!shorter && std::fseek(file.get(), static_cast<long>(expected), SEEK_SET) == 0)
+            size = expected;
+    }
     for (;;) {
         if (size == capacity) {
             std::unique_ptr<char[]> wider = std::make_unique_for_overwrite<char[]>(2 * capacity);
