@@ -48,12 +48,9 @@ constexpr double kSteadySpeedRatio = 1.2;
 
 } // namespace
 
-CatmullRomLoop::CatmullRomLoop(const std::vector<CurvePoint>& input)
+CatmullRomLoop::CatmullRomLoop(std::vector<CurvePoint> input) : points(std::move(input))
 {
-    points.reserve(input.size());
-    for (const CurvePoint& p : input)
-        if (points.empty() || p != points.back())
-            points.push_back(p);
+    points.erase(std::unique(points.begin(), points.end()), points.end());
     while (points.size() > 1 && points.back() == points.front())
         points.pop_back();
     if (points.size() < 3) {
@@ -61,24 +58,36 @@ CatmullRomLoop::CatmullRomLoop(const std::vector<CurvePoint>& input)
         return;
     }
     const std::size_t m = points.size();
-    gaps.resize(m);
-    for (std::size_t i = 0; i < m; ++i)
-        gaps[i] = knotGap(widened(points[i]), widened(points[i + 1 < m ? i + 1 : 0]));
     cumulative.reserve(m);
-    double length = 0.0;
+    // each gap serves three segments in turn
+    double before = gapAfter(m - 1), here = gapAfter(0), length = 0.0;
     for (std::size_t i = 0; i < m; ++i) {
-        length += arcLength(segmentAt(i), 0.0, 1.0);
+        const double next = gapAfter(i + 1 < m ? i + 1 : 0);
+        length += arcLength(segmentThrough(i, before, here, next), 0.0, 1.0);
         cumulative.push_back(length);
+        before = here;
+        here = next;
     }
+}
+
+double CatmullRomLoop::gapAfter(std::size_t i) const
+{
+    return knotGap(widened(points[i]), widened(points[i + 1 < points.size() ? i + 1 : 0]));
 }
 
 CatmullRomLoop::Segment CatmullRomLoop::segmentAt(std::size_t i) const
 {
     const std::size_t m = points.size();
+    const std::size_t before = i == 0 ? m - 1 : i - 1, next = i + 1 < m ? i + 1 : 0;
+    return segmentThrough(i, gapAfter(before), gapAfter(i), gapAfter(next));
+}
+
+CatmullRomLoop::Segment CatmullRomLoop::segmentThrough(std::size_t i, double d0, double d1, double d2) const
+{
+    const std::size_t m = points.size();
     const std::size_t before = i == 0 ? m - 1 : i - 1, next = i + 1 < m ? i + 1 : 0, after = next + 1 < m ? next + 1 : 0;
     const Vec p0 = widened(points[before]), p1 = widened(points[i]), p2 = widened(points[next]),
               p3 = widened(points[after]);
-    const double d0 = gaps[before], d1 = gaps[i], d2 = gaps[next];
     // end tangents of the non-uniform spline, scaled to a parameter running 0..1
     const double a0 = d1 / d0, a1 = d1 / (d0 + d1), b1 = d1 / (d1 + d2), b2 = d1 / d2;
     Segment segment;

@@ -16,9 +16,10 @@ class CatmullRomLoop {
 public:
     using Vec = std::array<double, 3>;
 
-    // The points in order, the loop closing from the last back to the first; a point equal
-    // to the one before it (the first counting as after the last) is dropped.
-    explicit CatmullRomLoop(const std::vector<CurvePoint>& points);
+    // The points in order (moved in by a caller done with them), the loop closing from the
+    // last back to the first; a point equal to the one before it (the first counting as after
+    // the last) is dropped.
+    explicit CatmullRomLoop(std::vector<CurvePoint> points);
 
     // One per point kept; 0 when fewer than 3 distinct points were left (no curve).
     std::size_t getSegmentCount() const { return points.size(); }
@@ -40,9 +41,12 @@ private:
         std::array<Vec, 4> c;
     };
 
-    // Made from the four points around it when needed: storing them all would cost a
-    // dense file more in fresh pages than computing them again.
+    // Made from the four points around it when needed, as are the knot gaps: storing them
+    // all would cost a dense file more in fresh pages than computing them again.
     Segment segmentAt(std::size_t i) const;
+    // the same from the knot gaps before, at and after segment i
+    Segment segmentThrough(std::size_t i, double d0, double d1, double d2) const;
+    double gapAfter(std::size_t i) const;  // knot spacing from point i to point i + 1
     static Vec position(const Segment& segment, double u);
     static Vec derivative(const Segment& segment, double u);
     static double squaredSpeed(const Segment& segment, double u);
@@ -50,6 +54,5 @@ private:
     static double parameterAt(const Segment& segment, double length, double distance);
 
     std::vector<CurvePoint> points;  // the loop without repeats; empty when there is no curve
-    std::vector<double> gaps;        // knot spacing from point i to point i + 1
     std::vector<double> cumulative;  // arc length from point 0 to the end of segment i
 };
