@@ -1,5 +1,7 @@
 #include "CatmullRom.h"
 
+#include "Parallel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -46,9 +48,17 @@ constexpr int kMaxHalvings = 12;
 // a dense file all pass, so they cost five evaluations each.
 constexpr double kSteadySpeedRatio = 1.2;
 
+// one more thread shares the work for every so many segments or samples, none below twice as
+// many, and the threads take parts of them in turn, so that one left waiting for a core holds
+// up little
+constexpr std::size_t kSegmentsPerThread = 8192;
+constexpr std::size_t kSegmentsPerPart = 1024;
+constexpr std::size_t kSamplesPerThread = 1024;
+constexpr std::size_t kSamplesPerPart = 128;
+
 } // namespace
 
-CatmullRomLoop::CatmullRomLoop(std::vector<CurvePoint> input) : points(std::move(input))
+CatmullRomLoop::CatmullRomLoop(std::vector<CurvePoint> input, unsigned threadCount) : points(std::move(input))
 {
     points.erase(std::unique(points.begin(), points.end()), points.end());
     while (points.size() > 1 && points.back() == points.front())
@@ -58,15 +68,28 @@ CatmullRomLoop::CatmullRomLoop(std::vector<CurvePoint> input) : points(std::move
         return;
     }
     const std::size_t m = points.size();
-    cumulative.reserve(m);
-    // each gap serves three segments in turn
-    double before = gapAfter(m - 1), here = gapAfter(0), length = 0.0;
-    for (std::size_t i = 0; i < m; ++i) {
-        const double next = gapAfter(i + 1 < m ? i + 1 : 0);
-        length += arcLength(segmentThrough(i, before, here, next), 0.0, 1.0);
-        cumulative.push_back(length);
-        before = here;
-        here = next;
+    // each segment's own length first, summed in order below
+    cumulative.resize(m);
+    const unsigned threads = threadCount != 0 ? std::min(threadCount, kMaxThreads) : threadsFor(m, kSegmentsPerThread);
+    // one thread takes it all as one part: the plain walk that the parts must agree with
+    const std::size_t parts = threads == 1 ? 1 : std::max<std::size_t>(threads, m / kSegmentsPerPart);
+    forEachPart(parts, threads, [&](std::size_t part) {
+        const std::size_t from = partStart(m, parts, part), to = partStart(m, parts, part + 1);
+        if (from == to)
+            return;
+        // each gap serves three segments in turn
+        double before = gapAfter(from == 0 ? m - 1 : from - 1), here = gapAfter(from);
+        for (std::size_t i = from; i < to; ++i) {
+            const double next = gapAfter(i + 1 < m ? i + 1 : 0);
+            cumulative[i] = arcLength(segmentThrough(i, before, here, next), 0.0, 1.0);
+            before = here;
+            here = next;
+        }
+    });
+    double length = 0.0;
+    for (double& sum : cumulative) {
+        length += sum;
+        sum = length;
     }
 }
 
@@ -232,31 +255,46 @@ double CatmullRomLoop::parameterAt(const Segment& segment, double length, double
     return u;
 }
 
-CurveSamples CatmullRomLoop::sample(int sampleCount) const
+CurveSamples CatmullRomLoop::sample(int sampleCount, unsigned threadCount) const
 {
     CurveSamples samples;
     if (points.empty())
         return samples;
-    const int n = std::max(sampleCount, 3);
-    samples.reserve(static_cast<std::size_t>(n) + 1);
+    const std::size_t n = static_cast<std::size_t>(std::max(sampleCount, 3)), m = points.size();
+    samples.reserve(n + 1);
+    samples.points.resize(3 * n);
+    samples.tangents.resize(3 * n);
     const double total = getLength();
-    std::size_t index = 0;
-    Segment segment = segmentAt(0);
-    for (int k = 0; k < n; ++k) {
-        const double at = total * k / n;
-        const std::size_t was = index;
-        while (index + 1 < points.size() && cumulative[index] <= at)
-            ++index;
-        if (index != was)
-            segment = segmentAt(index);
-        const double start = index == 0 ? 0.0 : cumulative[index - 1];
-        const double u = parameterAt(segment, segmentLength(index), at - start);
-        Vec d = derivative(segment, u);
-        const double size = std::sqrt(dot(d, d));
-        if (size > 0.0)
-            d = scale(d, 1.0 / size);
-        samples.append(rounded(position(segment, u)), rounded(d));
-    }
+    const unsigned threads = threadCount != 0 ? std::min(threadCount, kMaxThreads) : threadsFor(n, kSamplesPerThread);
+    const std::size_t parts = threads == 1 ? 1 : std::max<std::size_t>(threads, n / kSamplesPerPart);
+    forEachPart(parts, threads, [&](std::size_t part) {
+        const std::size_t from = partStart(n, parts, part), to = partStart(n, parts, part + 1);
+        if (from == to)
+            return;
+        // the segment that a walk from segment 0 would reach for the part's first sample: the
+        // first that ends past it, or the last
+        const double first = total * static_cast<double>(from) / static_cast<double>(n);
+        std::size_t index = static_cast<std::size_t>(
+            std::upper_bound(cumulative.begin(), cumulative.end() - 1, first) - cumulative.begin());
+        Segment segment = segmentAt(index);
+        for (std::size_t k = from; k < to; ++k) {
+            const double at = total * static_cast<double>(k) / static_cast<double>(n);
+            const std::size_t was = index;
+            while (index + 1 < m && cumulative[index] <= at)
+                ++index;
+            if (index != was)
+                segment = segmentAt(index);
+            const double start = index == 0 ? 0.0 : cumulative[index - 1];
+            const double u = parameterAt(segment, segmentLength(index), at - start);
+            Vec d = derivative(segment, u);
+            const double size = std::sqrt(dot(d, d));
+            if (size > 0.0)
+                d = scale(d, 1.0 / size);
+            const CurvePoint point = rounded(position(segment, u)), tangent = rounded(d);
+            std::copy(point.begin(), point.end(), samples.points.begin() + static_cast<std::ptrdiff_t>(3 * k));
+            std::copy(tangent.begin(), tangent.end(), samples.tangents.begin() + static_cast<std::ptrdiff_t>(3 * k));
+        }
+    });
     samples.close();
     return samples;
 }

@@ -18,8 +18,9 @@ public:
 
     // The points in order (moved in by a caller done with them), the loop closing from the
     // last back to the first; a point equal to the one before it (the first counting as after
-    // the last) is dropped.
-    explicit CatmullRomLoop(std::vector<CurvePoint> points);
+    // the last) is dropped. The segments' lengths are found on `threads` threads (at most 8;
+    // 0: by the count, 1 below 16384 points), which changes no bit of them.
+    explicit CatmullRomLoop(std::vector<CurvePoint> points, unsigned threads = 0);
 
     // One per point kept; 0 when fewer than 3 distinct points were left (no curve).
     std::size_t getSegmentCount() const { return points.size(); }
@@ -32,8 +33,9 @@ public:
     double segmentLength(std::size_t segment) const;
 
     // sampleCount + 1 samples spaced evenly by arc length from point 0, with unit tangents,
-    // the last a copy of the first; sampleCount raised to 3; empty without segments.
-    CurveSamples sample(int sampleCount) const;
+    // the last a copy of the first; sampleCount raised to 3; empty without segments. Found on
+    // `threads` threads (at most 8; 0: by the count, 1 below 2048 samples), bit for bit the same.
+    CurveSamples sample(int sampleCount, unsigned threads = 0) const;
 
 private:
     // position = c[0] + c[1] u + c[2] u^2 + c[3] u^3 over u in 0..1

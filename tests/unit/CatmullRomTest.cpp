@@ -3,11 +3,14 @@
 // spaced evenly by arc length however unevenly the points are spaced.
 #include "CatmullRom.h"
 
+#include "Bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -62,6 +65,29 @@ INSTANTIATE_TEST_SUITE_P(Loops, CatmullRomSpacing, ::testing::ValuesIn([] {
                              auto near = loops();
                              near.pop_back();
                              return near;
+                         }()),
+                         loopName);
+
+// A loop of many unevenly spaced points with repeats, to be split among threads.
+Loop wobbly()
+{
+    Points points;
+    for (int i = 0; i < 20000; ++i) {
+        const double t = 2.0 * 3.141592653589793 * (i + 0.45 * std::sin(0.37 * i)) / 20000;
+        points.push_back({static_cast<float>(std::cos(t) * (1 + 0.2 * std::sin(7 * t))),
+                          static_cast<float>(std::sin(t)), static_cast<float>(0.3 * std::cos(5 * t))});
+        if (i % 97 == 0)
+            points.push_back(points.back());
+    }
+    return {"wobbly", points};
+}
+
+class CatmullRomThreads : public ::testing::TestWithParam<Loop> {};
+
+INSTANTIATE_TEST_SUITE_P(Loops, CatmullRomThreads, ::testing::ValuesIn([] {
+                             auto all = loops();
+                             all.push_back(wobbly());
+                             return all;
                          }()),
                          loopName);
 
@@ -139,6 +165,27 @@ TEST_P(CatmullRomSpacing, SamplesAreEvenlySpacedByArcLength)
     const double rounding = 2.0 * std::sqrt(3.0) * reach * 0x1p-24 / expected;
     EXPECT_GT(*shortest / expected, 1.0 - 2e-2 - rounding);
     EXPECT_LT(*longest / expected, 1.0 + rounding);
+}
+
+// The lengths and samples found on several threads are those of one, bit for bit: on the
+// small loops most threads get no segment, on the large one each gets many.
+TEST_P(CatmullRomThreads, ChangeNoBitOfTheLengthsOrTheSamples)
+{
+    const Points& points = GetParam().points;
+    const CatmullRomLoop one(points, 1);
+    for (const unsigned threads : {0u, 2u, 3u, 8u}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        const CatmullRomLoop many(points, threads);
+        ASSERT_EQ(many.getSegmentCount(), one.getSegmentCount());
+        EXPECT_EQ(many.getLength(), one.getLength());
+        for (std::size_t i = 0; i < one.getSegmentCount(); ++i)
+            ASSERT_EQ(many.segmentLength(i), one.segmentLength(i)) << "segment " << i;
+        for (const int n : {3, 500, 4099}) {
+            const CurveSamples expected = one.sample(n, 1), found = many.sample(n, threads);
+            EXPECT_EQ(bitsOf(found.points), bitsOf(expected.points)) << n << " samples";
+            EXPECT_EQ(bitsOf(found.tangents), bitsOf(expected.tangents)) << n << " samples";
+        }
+    }
 }
 
 TEST(CatmullRom, RepeatedPointsAreDroppedAndTooFewGiveNoCurve)
