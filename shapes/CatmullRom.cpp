@@ -49,7 +49,7 @@ constexpr int kMaxHalvings = 12;
 constexpr double kSteadySpeedRatio = 1.2;
 
 // one more thread shares the work for every so many segments or samples, none below twice as
-// many, and the threads take parts of them in turn, so that one left waiting for a core holds
+// many, and the threads take ranges of them in turn, so that one left waiting for a core holds
 // up little
 constexpr std::size_t kSegmentsPerThread = 8192;
 constexpr std::size_t kSegmentsPerPart = 1024;
@@ -70,13 +70,7 @@ CatmullRomLoop::CatmullRomLoop(std::vector<CurvePoint> input, unsigned threadCou
     const std::size_t m = points.size();
     // each segment's own length first, summed in order below
     cumulative.resize(m);
-    const unsigned threads = threadCount != 0 ? std::min(threadCount, kMaxThreads) : threadsFor(m, kSegmentsPerThread);
-    // one thread takes it all as one part: the plain walk that the parts must agree with
-    const std::size_t parts = threads == 1 ? 1 : std::max<std::size_t>(threads, m / kSegmentsPerPart);
-    forEachPart(parts, threads, [&](std::size_t part) {
-        const std::size_t from = partStart(m, parts, part), to = partStart(m, parts, part + 1);
-        if (from == to)
-            return;
+    forEachRange(m, threadCount, kSegmentsPerThread, kSegmentsPerPart, [&](std::size_t from, std::size_t to) {
         // each gap serves three segments in turn
         double before = gapAfter(from == 0 ? m - 1 : from - 1), here = gapAfter(from);
         for (std::size_t i = from; i < to; ++i) {
@@ -265,13 +259,8 @@ CurveSamples CatmullRomLoop::sample(int sampleCount, unsigned threadCount) const
     samples.points.resize(3 * n);
     samples.tangents.resize(3 * n);
     const double total = getLength();
-    const unsigned threads = threadCount != 0 ? std::min(threadCount, kMaxThreads) : threadsFor(n, kSamplesPerThread);
-    const std::size_t parts = threads == 1 ? 1 : std::max<std::size_t>(threads, n / kSamplesPerPart);
-    forEachPart(parts, threads, [&](std::size_t part) {
-        const std::size_t from = partStart(n, parts, part), to = partStart(n, parts, part + 1);
-        if (from == to)
-            return;
-        // the segment that a walk from segment 0 would reach for the part's first sample: the
+    forEachRange(n, threadCount, kSamplesPerThread, kSamplesPerPart, [&](std::size_t from, std::size_t to) {
+        // the segment that a walk from segment 0 would reach for the range's first sample: the
         // first that ends past it, or the last
         const double first = total * static_cast<double>(from) / static_cast<double>(n);
         std::size_t index = static_cast<std::size_t>(

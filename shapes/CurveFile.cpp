@@ -287,13 +287,10 @@ CurveFileResult readCurveFile(const std::string& path)
     // left unset: zeroing would touch every fresh page once more before the read does
     std::unique_ptr<char[]> text = std::make_unique_for_overwrite<char[]>(capacity);
     std::size_t size = 0;
-    if (const unsigned threads = threadsFor(expected, kThreadBytes); threads > 1) {
-        const std::size_t parts = expected / kReadBytes;
+    if (threadsFor(expected, kThreadBytes) > 1) {
         std::atomic<int> error{0};
         std::atomic<bool> shorter{false};
-        forEachPart(parts, threads, [&](std::size_t part) {
-            std::size_t at = partStart(expected, parts, part);
-            const std::size_t end = partStart(expected, parts, part + 1);
+        forEachRange(expected, 0, kThreadBytes, kReadBytes, [&](std::size_t at, std::size_t end) {
             while (at < end) {
                 const ssize_t got = pread(fileno(file.get()), text.get() + at, end - at, static_cast<off_t>(at));
                 if (got < 0 && errno == EINTR)

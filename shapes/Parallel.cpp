@@ -140,3 +140,16 @@ void forEachPart(std::size_t parts, unsigned threads, const std::function<void(s
     if (failure)
         std::rethrow_exception(failure);
 }
+
+void forEachRange(std::size_t items, unsigned threads, std::size_t perThread, std::size_t perPart,
+                  const std::function<void(std::size_t from, std::size_t to)>& task)
+{
+    threads = threads != 0 ? std::min(threads, kMaxThreads) : threadsFor(items, perThread);
+    // one thread takes it all in one range: the plain walk that the ranges must agree with
+    const std::size_t parts = threads == 1 ? 1 : std::max<std::size_t>(threads, items / std::max<std::size_t>(perPart, 1));
+    forEachPart(parts, threads, [&](std::size_t part) {
+        const std::size_t from = partStart(items, parts, part), to = partStart(items, parts, part + 1);
+        if (from < to)
+            task(from, to);
+    });
+}

@@ -24,3 +24,9 @@ inline std::size_t partStart(std::size_t items, std::size_t parts, std::size_t p
 // threads are started once and kept, blocking the signals sent to the process. One stage at
 // a time: a stage started meanwhile runs on its calling thread alone.
 void forEachPart(std::size_t parts, unsigned threads, const std::function<void(std::size_t)>& task);
+
+// The same over [0, items) in ranges, task(from, to) for each that is not empty: on `threads`
+// threads (at most kMaxThreads; 0: threadsFor(items, perThread)), on one thread in one range,
+// else in ranges of about perPart items and at least one a thread.
+void forEachRange(std::size_t items, unsigned threads, std::size_t perThread, std::size_t perPart,
+                  const std::function<void(std::size_t from, std::size_t to)>& task);

@@ -1,8 +1,8 @@
-// Work shared among threads: every part runs once whatever the thread count, its
-// results are the caller's to read, a failure reaches the caller and leaves the
-// threads fit for the next stage, the helpers leave the process's signals to the
-// program, and a stage inside a stage runs without waiting for the threads that
-// the outer one holds.
+// Work shared among threads: every part, and every item of a range, runs once
+// whatever the thread count, its results are the caller's to read, a failure
+// reaches the caller and leaves the threads fit for the next stage, the helpers
+// leave the process's signals to the program, and a stage inside a stage runs
+// without waiting for the threads that the outer one holds.
 #include "Parallel.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +50,27 @@ TEST_P(ForEachPart, RunsEveryPartOnce)
             ASSERT_EQ(counted[part].load(), stage + 1) << "part " << part;
             ASSERT_EQ(runs[part], stage + 1) << "part " << part;
             ASSERT_EQ(values[part], static_cast<int>(part) * stage) << "part " << part;
+        }
+    }
+}
+
+// Ranges tile the items, each item in one range; one thread takes them all in one.
+TEST_P(ForEachPart, RangesCoverEveryItemOnce)
+{
+    const auto [items, threads] = GetParam();
+    for (const std::size_t perPart : {1, 7, 4096}) {
+        std::vector<std::atomic<int>> covered(items);
+        std::atomic<int> ranges{0};
+        forEachRange(items, threads, 1, perPart, [&](std::size_t from, std::size_t to) {
+            EXPECT_LT(from, to);
+            ++ranges;
+            for (std::size_t i = from; i < to; ++i)
+                ++covered[i];
+        });
+        for (std::size_t i = 0; i < items; ++i)
+            ASSERT_EQ(covered[i].load(), 1) << "item " << i << ", parts of " << perPart;
+        if (threads == 1) {
+            EXPECT_EQ(ranges.load(), items > 0 ? 1 : 0);
         }
     }
 }
