@@ -96,17 +96,27 @@ void splineSample(benchmark::State& state)
     }
 }
 
+// Medians of nine, which the report reads; the reading and the spline alone are short enough for
+// the default time
+benchmark::internal::Benchmark* configure(benchmark::internal::Benchmark* benchmark)
+{
+    return benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true);
+}
+
 void registerAll()
 {
     const std::string size = std::to_string(kSamples) + "x" + std::to_string(kSides);
     for (const bool smooth : {false, true})
         for (const int mode : {0, 1}) {
             const std::string build = std::string(smooth ? "smooth/" : "flat/") + (mode ? "Transform/" : "Project/");
-            benchmark::RegisterBenchmark(("curve/analytic/" + build + size).c_str(), tubeBuild<analytic>, smooth, mode);
-            benchmark::RegisterBenchmark(("curve/file/" + build + size).c_str(), tubeBuild<fromFile>, smooth, mode);
+            configure(benchmark::RegisterBenchmark(("curve/analytic/" + build + size).c_str(), tubeBuild<analytic>,
+                                                   smooth, mode));
+            configure(benchmark::RegisterBenchmark(("curve/file/" + build + size).c_str(), tubeBuild<fromFile>, smooth,
+                                                   mode));
         }
-    benchmark::RegisterBenchmark("curve/parts/read-100000-points", fileRead);
-    benchmark::RegisterBenchmark(("curve/parts/spline-sample-" + std::to_string(kSamples)).c_str(), splineSample);
+    configure(benchmark::RegisterBenchmark("curve/parts/read-100000-points", fileRead));
+    configure(benchmark::RegisterBenchmark(("curve/parts/spline-sample-" + std::to_string(kSamples)).c_str(),
+                                           splineSample));
 }
 
 }  // namespace

@@ -103,6 +103,16 @@ for (const build of ['smooth', 'flat']) {
         row(`knot ${build} ${mode} ${size}`, mesh(name),
             peer ? `three.js TubeGeometry ${fmtMs(peer.median_ns / 1e6)}, ${fmt(peer.ns_per_vertex, 1)} ns/vertex` : '',
             ratio === undefined ? '' : fmt(ratio, 3), '≤ 0.2 of three.js', judge(ratio === undefined ? undefined : ratio <= 0.2));
+        // a new knot for every build, as knot-export and other callers of the library make them,
+        // beside three.js, which constructs a new TubeGeometry every time
+        const fresh = `knot-new/${build}/${mode}/${size}`;
+        if (median(fresh)) {
+          const freshRatio = peer ? ms(fresh) / (peer.median_ns / 1e6) : undefined;
+          row(`new knot ${build} ${mode} ${size} (constructed and destroyed each build)`, mesh(fresh),
+              peer ? `three.js TubeGeometry ${fmtMs(peer.median_ns / 1e6)}` : '',
+              freshRatio === undefined ? '' : fmt(freshRatio, 3), '≤ 0.2 of three.js',
+              judge(freshRatio === undefined ? undefined : freshRatio <= 0.2));
+        }
       } else {
         row(`knot ${build} ${mode} ${size}`, mesh(name));
       }

@@ -82,11 +82,13 @@ std::size_t MeshView::vertexAt(std::uint32_t row, std::uint32_t column) const
     // the quad that has the point as its first corner, or, on the seams, the one before
     const std::uint32_t quadRow = std::min(row, grid.rows - 1);
     const std::uint32_t quadColumn = std::min(column, grid.columns - 1);
-    const std::array<std::uint8_t, 2> step = {static_cast<std::uint8_t>(row - quadRow),
-                                              static_cast<std::uint8_t>(column - quadColumn)};
-    const auto corner = std::find(grid.cornerSteps.begin(), grid.cornerSteps.end(), step);
-    return 4 * (std::size_t{quadRow} * grid.columns + quadColumn) +
-           static_cast<std::size_t>(corner - grid.cornerSteps.begin());
+    const std::uint32_t down = row - quadRow, across = column - quadColumn;
+    // compared byte by byte: std::find on the byte pairs calls memcmp for every corner of every triangle
+    std::size_t corner = 0;
+    while (corner < grid.cornerSteps.size() &&
+           (grid.cornerSteps[corner][0] != down || grid.cornerSteps[corner][1] != across))
+        ++corner;
+    return 4 * (std::size_t{quadRow} * grid.columns + quadColumn) + corner;
 }
 
 std::size_t MeshView::positionVertex(std::size_t p) const

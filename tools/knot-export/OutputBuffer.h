@@ -6,6 +6,7 @@
 
 #include "ByteSink.h"
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,9 +23,19 @@ public:
     void put(char c) { buffer += c; }
     void appendFloat(float value);  // text
     void appendUnsigned(std::uint64_t value);  // text
-    void appendU16(std::uint16_t value);
-    void appendU32(std::uint32_t value);
-    void appendF32(float value);
+    // little-endian; inline, since the binary formats call them for every number of the mesh
+    void appendU16(std::uint16_t value)
+    {
+        const char bytes[2] = {static_cast<char>(value & 0xff), static_cast<char>(value >> 8)};
+        buffer.append(bytes, 2);
+    }
+    void appendU32(std::uint32_t value)
+    {
+        const char bytes[4] = {static_cast<char>(value & 0xff), static_cast<char>((value >> 8) & 0xff),
+                               static_cast<char>((value >> 16) & 0xff), static_cast<char>((value >> 24) & 0xff)};
+        buffer.append(bytes, 4);
+    }
+    void appendF32(float value) { appendU32(std::bit_cast<std::uint32_t>(value)); }
 
     // Hands a full block to the sink; call between records. False once the sink failed.
     bool spill()
