@@ -116,6 +116,16 @@ std::uint32_t MeshView::positionOf(std::uint32_t vertex) const
     return (row % grid.rows) * grid.columns + column % grid.columns;
 }
 
+const float* MeshView::positionAtVertex(std::uint32_t vertex) const
+{
+    if (!closedMesh)
+        return &built.vertices[3 * std::size_t{vertex}];
+    // a grid point lies at most one step past the last row or column: the seam, which wraps to 0
+    // (a comparison, where % would divide for every corner of every triangle)
+    const auto [row, column] = gridPoint(vertex);
+    return &built.vertices[3 * vertexAt(row == grid.rows ? 0 : row, column == grid.columns ? 0 : column)];
+}
+
 std::uint32_t MeshView::texCoordOf(std::uint32_t vertex) const
 {
     if (!closedMesh)

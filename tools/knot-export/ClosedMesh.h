@@ -54,6 +54,8 @@ public:
     const float* normal(std::size_t n) const { return &built.normals[3 * normalVertex(n)]; }
 
     std::uint32_t positionOf(std::uint32_t vertex) const;
+    // position(positionOf(vertex)), without going through the position's number
+    const float* positionAtVertex(std::uint32_t vertex) const;
     std::uint32_t texCoordOf(std::uint32_t vertex) const;
     std::uint32_t normalOf(std::uint32_t vertex) const;
 

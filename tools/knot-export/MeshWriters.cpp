@@ -5,6 +5,7 @@
 #include "OutputBuffer.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -195,14 +196,25 @@ bool writeStl(const MeshView& mesh, const WriteSettings& settings, ByteSink& sin
     out.appendU32(static_cast<std::uint32_t>(triangleCount));
     for (std::size_t f = 0; f < triangleCount; ++f) {
         std::array<float, 3> corner[3];
-        for (std::size_t c = 0; c < 3; ++c)
-            corner[c] = scaledPosition(mesh, mesh.positionOf(arrays.indices[3 * f + c]), settings.scale);
+        for (std::size_t c = 0; c < 3; ++c) {
+            const float* p = mesh.positionAtVertex(arrays.indices[3 * f + c]);
+            corner[c] = {p[0] * settings.scale, p[1] * settings.scale, p[2] * settings.scale};
+        }
+        // the 50-byte record in one piece: normal, three corners, no attribute bytes
+        char record[50];
+        char* at = record;
+        const auto put = [&at](float value) {
+            const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+            for (int shift = 0; shift < 32; shift += 8)
+                *at++ = static_cast<char>((bits >> shift) & 0xff);
+        };
         for (float component : facetNormal(corner[0].data(), corner[1].data(), corner[2].data()))
-            out.appendF32(component);
+            put(component);
         for (const std::array<float, 3>& p : corner)
             for (float component : p)
-                out.appendF32(component);
-        out.appendU16(0);
+                put(component);
+        at[0] = at[1] = 0;
+        out.append(std::string_view(record, sizeof record));
         if (!out.spill())
             return false;
     }
