@@ -41,12 +41,8 @@ constexpr int torusMinSides = Torus::kMinSideCount;
 // the shapes' constructor defaults, which they do not name
 constexpr int defaultSectors = 90;
 constexpr int defaultSides = 18;
-// a torus knot's or a curve's: the samplers raise fewer sectors to 3, and a first picture
-// of T(2, 3) wants twice the trefoil's sectors for its longer path
+// a torus knot's or a curve's: the samplers raise fewer sectors to 3
 constexpr int curveMinSectors = 3;
-constexpr int curveDefaultSectors = 180;
-constexpr float curveDefaultMajor = 1.0f;
-constexpr float curveDefaultMinor = 0.4f;
 
 bool isCurve(ShapeKind shape) { return shape == ShapeKind::TorusKnot || shape == ShapeKind::Curve; }
 
@@ -67,7 +63,7 @@ Counts countsFor(const Options& options)
     const bool knot = options.shape == ShapeKind::Knot;
     const bool curve = isCurve(options.shape);
     const auto sectors = static_cast<std::uint64_t>(
-        curve ? std::max(valueOr(options.sectorCount, curveDefaultSectors), curveMinSectors)
+        curve ? std::max(valueOr(options.sectorCount, kDefaultCurveSampleCount), curveMinSectors)
               : std::max(valueOr(options.sectorCount, defaultSectors), knot ? knotMinSectors : torusMinSectors));
     const auto sides = static_cast<std::uint64_t>(
         std::max(valueOr(options.sideCount, defaultSides), knot || curve ? knotMinSides : torusMinSides));
@@ -362,18 +358,15 @@ ShapeExport::ShapeExport(const Options& options)
         message = tubeError(built, std::max({built.getMajorRadius(), built.getMinorRadius(), built.getTubeRadius()}),
                             options);
     } else if (isCurve(options.shape)) {
-        const int sectors = valueOr(options.sectorCount, curveDefaultSectors);
+        const int sectors = valueOr(options.sectorCount, kDefaultCurveSampleCount);
         CurveResult curve;
         if (options.shape == ShapeKind::TorusKnot) {
-            parameters.p = valueOr(options.p, 2);
-            parameters.q = valueOr(options.q, 3);
-            parameters.majorRadius = valueOr(options.majorRadius, curveDefaultMajor);
-            parameters.minorRadius = valueOr(options.minorRadius, curveDefaultMinor);
-            // a radius that is not positive keeps its default, as the knot's do
-            if (!(parameters.majorRadius > 0.0f))
-                parameters.majorRadius = curveDefaultMajor;
-            if (!(parameters.minorRadius > 0.0f))
-                parameters.minorRadius = curveDefaultMinor;
+            parameters.p = valueOr(options.p, kDefaultTorusKnotP);
+            parameters.q = valueOr(options.q, kDefaultTorusKnotQ);
+            parameters.majorRadius = positiveOr(valueOr(options.majorRadius, kDefaultTorusKnotMajorRadius),
+                                                kDefaultTorusKnotMajorRadius);
+            parameters.minorRadius = positiveOr(valueOr(options.minorRadius, kDefaultTorusKnotMinorRadius),
+                                                kDefaultTorusKnotMinorRadius);
             curve = torusKnotCurve(parameters.p, parameters.q, parameters.majorRadius, parameters.minorRadius, sectors);
         } else {
             curve = curveFromFile(options.curveFile, sectors);
@@ -382,7 +375,7 @@ ShapeExport::ShapeExport(const Options& options)
             message = curve.error;
             return;
         }
-        const CurveTube& built = tube.emplace(std::move(curve.samples), valueOr(options.tubeRadius, 0.15f),
+        const CurveTube& built = tube.emplace(std::move(curve.samples), valueOr(options.tubeRadius, CurveTube::kDefaultTubeRadius),
                                               valueOr(options.sideCount, defaultSides), options.smooth.value_or(false),
                                               upAxis, options.tubeMode.value_or(0));
         parameters.tubeRadius = built.getTubeRadius();

@@ -71,14 +71,13 @@ void applyOptions(const RenderOptions& options)
 CurveResult sweptCurve(const RenderOptions& options)
 {
     const TubeOptions& t = options.tube;
-    const int sectors = t.sectorCount.value_or(180);
+    const int sectors = t.sectorCount.value_or(kDefaultCurveSampleCount);
     if (options.shape == RenderShape::Curve)
         return curveFromFile(t.curveFile, sectors);
-    // a radius that is not positive keeps its default, as the shapes' own radii do
-    const float major = t.majorRadius.value_or(1.0f) > 0.0f ? *t.majorRadius : 1.0f;
-    const float minor = t.minorRadius.value_or(0.4f) > 0.0f ? *t.minorRadius : 0.4f;
-    return torusKnotCurve(t.p.value_or(2), t.q.value_or(3), t.majorRadius ? major : 1.0f, t.minorRadius ? minor : 0.4f,
-                          sectors);
+    return torusKnotCurve(
+        t.p.value_or(kDefaultTorusKnotP), t.q.value_or(kDefaultTorusKnotQ),
+        positiveOr(t.majorRadius.value_or(kDefaultTorusKnotMajorRadius), kDefaultTorusKnotMajorRadius),
+        positiveOr(t.minorRadius.value_or(kDefaultTorusKnotMinorRadius), kDefaultTorusKnotMinorRadius), sectors);
 }
 
 int render(const RenderOptions& options)
