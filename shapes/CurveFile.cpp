@@ -287,10 +287,10 @@ CurveFileResult readCurveFile(const std::string& path)
     // left unset: zeroing would touch every fresh page once more before the read does
     std::unique_ptr<char[]> text = std::make_unique_for_overwrite<char[]>(capacity);
     std::size_t size = 0;
-    if (threadsFor(expected, kThreadBytes) > 1) {
+    if (const unsigned readers = threadsFor(expected, kThreadBytes); readers > 1) {
         std::atomic<int> error{0};
         std::atomic<bool> shorter{false};
-        forEachRange(expected, 0, kThreadBytes, kReadBytes, [&](std::size_t at, std::size_t end) {
+        forEachRange(expected, readers, kThreadBytes, kReadBytes, [&](std::size_t at, std::size_t end) {
             while (at < end) {
                 const ssize_t got = pread(fileno(file.get()), text.get() + at, end - at, static_cast<off_t>(at));
                 if (got < 0 && errno == EINTR)

@@ -6,7 +6,6 @@
 CurveTube::CurveTube(CurveSamples curve, float tubeRadius, int sideCount, bool smooth, int upAxis, int tubeMode)
     : TubeMesh(kDefaultTubeRadius)
 {
-    interleavedStride = 32;
     set(std::move(curve), tubeRadius, sideCount, smooth, upAxis, tubeMode);
 }
 

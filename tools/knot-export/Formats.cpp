@@ -29,14 +29,6 @@ bool equalIgnoringCase(std::string_view a, std::string_view b)
 
 }  // namespace
 
-const char* formatName(Format format)
-{
-    for (const FormatNames& names : formats)
-        if (names.format == format)
-            return names.word.data();
-    return "obj";
-}
-
 bool formatFromName(std::string_view word, Format& format)
 {
     for (const FormatNames& names : formats)

@@ -11,7 +11,6 @@ namespace knotexport {
 enum class Format { Obj, Ply, PlyAscii, Stl, Glb, Gltf, ThreeMf };
 
 // The word --format takes.
-const char* formatName(Format format);
 bool formatFromName(std::string_view word, Format& format);
 // "obj, ply, ply-ascii, stl, glb, gltf or 3mf"
 std::string formatNames();
