@@ -237,7 +237,7 @@ TEST_F(ViewerLife, WindowDestroyedByAnotherClientEndsWithStatusZero)
     ViewerProcess viewer(buildDir() + "/knot-viewer", buildDir(), "knot-life-destroyed");
     ASSERT_TRUE(viewer.waitForLines(knotReportLines + 6 + resizeReportLines));
     int status = -1;
-    runCommand("xdotool windowclose " + viewer.window() + " 2>&1", &status);
+    runXCommand("xdotool windowclose " + viewer.window(), &status);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(viewer.waitForExit(), 0);
 }
@@ -250,8 +250,8 @@ TEST_F(ViewerLife, UnmappedWindowKeepsRunning)
     ASSERT_TRUE(viewer.waitForLines(started));
     const std::string id = viewer.window();
     int status = -1;
-    runCommand("xdotool windowunmap --sync " + id + " windowmap --sync " + id + " windowsize " + id + " 600 500 2>&1",
-               &status);
+    runXCommand("xdotool windowunmap --sync " + id + " windowmap --sync " + id + " windowsize " + id + " 600 500",
+                &status);
     ASSERT_EQ(status, 0);
     // the resize is handled after the unmap, so its report shows the viewer lived through it
     const auto until = Clock::now() + std::chrono::seconds(15);
@@ -323,7 +323,7 @@ TEST_F(ViewerLife, ClosedStdoutDoesNotEndTheViewer)
     }
     ASSERT_FALSE(id.empty()) << "no window; the viewer ended with " << viewerStatus(0);
     int status = -1;
-    runCommand("xdotool windowsize --sync " + id + " 500 400 2>&1", &status);
+    runXCommand("xdotool windowsize --sync " + id + " 500 400", &status);
 
     // the overlay reaches the top edge of the smaller window only once the
     // reshape, and so its report, has run
@@ -343,7 +343,7 @@ TEST_F(ViewerLife, ClosedStdoutDoesNotEndTheViewer)
     EXPECT_GE(overlayPixels, 50) << "the reshape did not show";
     EXPECT_EQ(viewerStatus(0), -1) << "the viewer ended after its reader went away";
 
-    runCommand("xdotool mousemove --window " + id + " 200 200 key Escape 2>&1", &status);
+    runXCommand("xdotool mousemove --window " + id + " 200 200 key Escape", &status);
     EXPECT_EQ(viewerStatus(10000), 0);
     if (waitpid(viewer, &raw, WNOHANG) == 0) {
         kill(viewer, SIGKILL);
