@@ -1,5 +1,7 @@
 #include "Torus.h"
 
+#include "TubeStages.h"
+
 #include <cmath>
 #include <cstdint>
 #include <iostream>
@@ -202,9 +204,6 @@ void Torus::buildFlat()
         float* position = vertices.data();
         float* normal = normals.data();
         float* texCoord = texCoords.data();
-        std::uint32_t* triangle = indices.data();
-        std::uint32_t* segment = lineIndices.data();
-        std::uint32_t b = 0;
         for (int i = 0; i < sideCount; ++i) {
             for (int j = 0; j < sectorCount; ++j) {
                 const std::size_t k = static_cast<std::size_t>(i) * columns + static_cast<std::size_t>(j);
@@ -222,15 +221,11 @@ void Torus::buildFlat()
                 const auto n = faceNormal(a.x, a.y, a.z, c.x, c.y, c.z, bb.x, bb.y, bb.z);
                 for (int copy = 0; copy < 4; ++copy, normal += 3)
                     put3(normal, n[0], n[1], n[2]);
-
-                *triangle++ = b, *triangle++ = b + 1, *triangle++ = b + 2;
-                *triangle++ = b + 2, *triangle++ = b + 1, *triangle++ = b + 3;
-                *segment++ = b, *segment++ = b + 1;
-                *segment++ = b, *segment++ = b + 2;
-                b += 4;
             }
         }
     }
+    // each quad's four corners in order, as the knot's flat build numbers them
+    tube::flatIndices(quads, indices, lineIndices);
 
     finishBuild(upAxis);
 }
