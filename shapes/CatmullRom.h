@@ -18,7 +18,7 @@ public:
 
     // The points in order (moved in by a caller done with them), the loop closing from the
     // last back to the first; a point equal to the one before it (the first counting as after
-    // the last) is dropped. The segments' lengths are found on `threads` threads (at most 8;
+    // the last) is dropped. The segments' lengths are found on `threads` threads (at most kMaxThreads, 16;
     // 0: by the count, 1 below 16384 points), which changes no bit of them.
     explicit CatmullRomLoop(std::vector<CurvePoint> points, unsigned threads = 0);
 
@@ -34,7 +34,7 @@ public:
 
     // sampleCount + 1 samples spaced evenly by arc length from point 0, with unit tangents,
     // the last a copy of the first; sampleCount raised to 3; empty without segments. Found on
-    // `threads` threads (at most 8; 0: by the count, 1 below 2048 samples), bit for bit the same.
+    // `threads` threads (at most kMaxThreads, 16; 0: by the count, 1 below 2048 samples), bit for bit the same.
     CurveSamples sample(int sampleCount, unsigned threads = 0) const;
 
 private:

@@ -23,7 +23,7 @@ struct CurveFileResult {
 
 // The points of `text`; `name` labels the errors. The text is split at line starts into
 // `pieces` (at most 4096), piece k from the first line that starts at or after k / pieces of
-// it, parsed on up to that many threads (at most 8); the result, error included, is the same
+// it, parsed on up to that many threads (at most kMaxThreads, 16); the result, error included, is the same
 // for any count. 0 picks it from the size: one piece below 256 KiB, and no thread started.
 CurveFileResult parseCurvePoints(std::string_view text, const std::string& name, unsigned pieces = 0);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -35,7 +36,7 @@ public:
             start(count);
         job = &work;
         wanted = std::min(count, threads.size());
-        ++generation;
+        generation.fetch_add(1, std::memory_order_release);
         lock.unlock();
         wake.notify_all();
         inStage = true;
@@ -43,7 +44,12 @@ public:
         inStage = false;
         lock.lock();
         wanted = 0;
-        done.wait(lock, [this] { return busy == 0; });
+        lock.unlock();
+        // the helpers still at it hold a part each, which ends soon: waiting on them by
+        // watching spares the caller the system's wake-up after they end
+        spinUntil([this] { return busy.load(std::memory_order_acquire) == 0; });
+        lock.lock();
+        done.wait(lock, [this] { return busy.load(std::memory_order_relaxed) == 0; });
         job = nullptr;
     }
 
@@ -71,30 +77,58 @@ private:
         std::unique_lock lock(mutex);
         std::uint64_t seen = 0;
         for (;;) {
-            wake.wait(lock, [&] { return generation != seen && wanted > 0; });
-            seen = generation;
+            const auto ready = [&] { return generation.load(std::memory_order_relaxed) != seen && wanted > 0; };
+            while (!ready()) {
+                // a job closed to late-comers counts as seen: the helper waits for the next
+                if (wanted == 0)
+                    seen = generation.load(std::memory_order_relaxed);
+                // a large curve's stages follow one another closely: a helper that keeps
+                // watching for a while takes up the next one at once, where one put to sleep
+                // would be woken by the system only after a good part of that stage
+                lock.unlock();
+                const bool given = spinUntil([&] { return generation.load(std::memory_order_acquire) != seen; });
+                lock.lock();
+                if (!given)
+                    wake.wait(lock, [&] { return generation.load(std::memory_order_relaxed) != seen; });
+            }
+            seen = generation.load(std::memory_order_relaxed);
             --wanted;
-            ++busy;
+            busy.fetch_add(1, std::memory_order_relaxed);
             const std::function<void()>& work = *job;
             lock.unlock();
             inStage = true;
             work();
             inStage = false;
             lock.lock();
-            if (--busy == 0)
+            if (busy.fetch_sub(1, std::memory_order_release) == 1)
                 done.notify_one();
         }
     }
 
+    // Watches `condition` for up to kWatch, yielding the core between looks; whether it held.
+    template <typename Condition>
+    static bool spinUntil(const Condition& condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kWatch;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
+    // about what a system takes to wake a sleeping thread, several times over
+    static constexpr std::chrono::microseconds kWatch{1000};
     static thread_local bool inStage;
     std::mutex stageMutex;
     std::mutex mutex;  // guards the rest
     std::condition_variable wake, done;
     std::vector<std::thread> threads;
     const std::function<void()>* job = nullptr;
-    std::uint64_t generation = 0;  // counts the jobs given out
-    std::size_t wanted = 0;        // helpers still to take up the job
-    std::size_t busy = 0;          // helpers running it
+    std::atomic<std::uint64_t> generation{0};  // counts the jobs given out
+    std::size_t wanted = 0;                     // helpers still to take up the job
+    std::atomic<std::size_t> busy{0};           // helpers running it, changed under the mutex
 };
 
 thread_local bool Helpers::inStage = false;

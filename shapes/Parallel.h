@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <functional>
 
-constexpr unsigned kMaxThreads = 8;
+constexpr unsigned kMaxThreads = 16;
 
 // Threads worth running for `items` when each should take at least `least` of them:
 // 1 below 2 * least, at most the machine's cores and kMaxThreads.
