@@ -5,6 +5,7 @@
 // also timed alone, to show which part of the difference each one is.
 #include "CatmullRom.h"
 #include "CurveFile.h"
+#include "CurveFromFile.h"
 #include "CurveTube.h"
 #include "TorusKnotCurve.h"
 
@@ -62,11 +63,8 @@ const std::string& curveFile()
     return file.path;
 }
 
-CurveSamples fromFile()
-{
-    const CurveFileResult file = readCurveFile(curveFile());
-    return CatmullRomLoop(file.points).sample(kSamples);
-}
+// as the tools take a curve file: the points read are moved into the spline
+CurveSamples fromFile() { return curveFromFile(curveFile(), kSamples).samples; }
 
 CurveSamples analytic() { return torusKnotCurve(2, 3, 1.0f, 0.4f, kSamples).samples; }
 
