@@ -491,6 +491,39 @@ TEST(Streaming, EveryEncoderStopsAtTheFirstRefusedBlock)
     }
 }
 
+// A mesh of more triangles than the STL writer formats at once, on several threads: every
+// record, those on either side of a group's end and the last one included, is its triangle's.
+TEST(Streaming, StlRecordsOfABigMeshAreTheirTriangles)
+{
+    const ShapeCase big{"big", true, 1200, 150, false, 3, 30};
+    Built shape;
+    build(big, shape);
+    const MeshView mesh = shape.closed();
+    const MeshArrays arrays = shape.arrays();
+    const std::size_t triangles = arrays.triangleCount();
+    ASSERT_GT(triangles, 16u * (1u << 20) / 50) << "more than one group";
+    StringSink sink;
+    ASSERT_TRUE(writeStl(mesh, {"big", 2.0f}, sink));
+    ASSERT_EQ(sink.text.size(), 84 + 50 * triangles);
+    EXPECT_EQ(little32(sink.text, 80), triangles);
+    for (std::size_t f = 0; f < triangles; ++f) {
+        const std::size_t at = 84 + 50 * f;
+        std::array<float, 3> corner[3];
+        for (int c = 0; c < 3; ++c) {
+            const float* p = mesh.positionAtVertex(arrays.indices[3 * f + c]);
+            corner[c] = {p[0] * 2.0f, p[1] * 2.0f, p[2] * 2.0f};
+        }
+        const std::array<float, 3> normal = facetNormal(corner[0].data(), corner[1].data(), corner[2].data());
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_EQ(bitsOf(littleFloat(sink.text, at + 4 * k)), bitsOf(normal[k])) << "triangle " << f;
+            for (int c = 0; c < 3; ++c)
+                ASSERT_EQ(bitsOf(littleFloat(sink.text, at + 12 + 12 * c + 4 * k)), bitsOf(corner[c][k]))
+                    << "triangle " << f << " corner " << c;
+        }
+        ASSERT_EQ(sink.text.substr(at + 48, 2), std::string(2, '\0')) << "triangle " << f;
+    }
+}
+
 TEST(Streaming, BlocksAreHandedOnWhileTheFileIsFormatted)
 {
     // a sink that records the block sizes: the file comes in pieces, none far beyond a block

@@ -3,6 +3,7 @@
 #include "ClosedMesh.h"
 #include "IndexedMesh.h"
 #include "OutputBuffer.h"
+#include "Parallel.h"
 
 #include <algorithm>
 #include <bit>
@@ -185,40 +186,64 @@ bool writePly(const MeshView& mesh, const WriteSettings& settings, bool binary, 
     return out.finish();
 }
 
+namespace {
+
+constexpr std::size_t kStlRecordBytes = 50;
+// a group of records is formatted by several threads at once and then written whole: about
+// sixteen of the buffer's blocks, a few percent of a big mesh's arrays
+constexpr std::size_t kStlGroupRecords = 16 * OutputBuffer::blockSize / kStlRecordBytes;
+// one more thread for every so many records of a group, none below twice as many
+constexpr std::size_t kStlRecordsPerThread = 8192;
+
+// Triangle f's 50-byte record at `at`: normal, three corners, no attribute bytes.
+void formatStlRecord(const MeshView& mesh, std::size_t f, float scale, char* at)
+{
+    const std::span<const std::uint32_t> indices = mesh.arrays().indices;
+    std::array<float, 3> corner[3];
+    for (std::size_t c = 0; c < 3; ++c) {
+        const float* p = mesh.positionAtVertex(indices[3 * f + c]);
+        corner[c] = {p[0] * scale, p[1] * scale, p[2] * scale};
+    }
+    const auto put = [&at](float value) {
+        const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+        for (int shift = 0; shift < 32; shift += 8)
+            *at++ = static_cast<char>((bits >> shift) & 0xff);
+    };
+    for (float component : facetNormal(corner[0].data(), corner[1].data(), corner[2].data()))
+        put(component);
+    for (const std::array<float, 3>& p : corner)
+        for (float component : p)
+            put(component);
+    at[0] = at[1] = 0;
+}
+
+}  // namespace
+
 bool writeStl(const MeshView& mesh, const WriteSettings& settings, ByteSink& sink)
 {
-    const MeshArrays& arrays = mesh.arrays();
-    const std::size_t triangleCount = arrays.triangleCount();
-    OutputBuffer out(sink);
-    char header[80] = {};
-    std::memcpy(header, settings.comment.data(), std::min<std::size_t>(settings.comment.size(), 79));
-    out.append(std::string_view(header, sizeof header));
-    out.appendU32(static_cast<std::uint32_t>(triangleCount));
-    for (std::size_t f = 0; f < triangleCount; ++f) {
-        std::array<float, 3> corner[3];
-        for (std::size_t c = 0; c < 3; ++c) {
-            const float* p = mesh.positionAtVertex(arrays.indices[3 * f + c]);
-            corner[c] = {p[0] * settings.scale, p[1] * settings.scale, p[2] * settings.scale};
-        }
-        // the 50-byte record in one piece: normal, three corners, no attribute bytes
-        char record[50];
-        char* at = record;
-        const auto put = [&at](float value) {
-            const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
-            for (int shift = 0; shift < 32; shift += 8)
-                *at++ = static_cast<char>((bits >> shift) & 0xff);
-        };
-        for (float component : facetNormal(corner[0].data(), corner[1].data(), corner[2].data()))
-            put(component);
-        for (const std::array<float, 3>& p : corner)
-            for (float component : p)
-                put(component);
-        at[0] = at[1] = 0;
-        out.append(std::string_view(record, sizeof record));
-        if (!out.spill())
+    const std::size_t triangleCount = mesh.arrays().triangleCount();
+    {
+        OutputBuffer out(sink);
+        char header[80] = {};
+        std::memcpy(header, settings.comment.data(), std::min<std::size_t>(settings.comment.size(), 79));
+        out.append(std::string_view(header, sizeof header));
+        out.appendU32(static_cast<std::uint32_t>(triangleCount));
+        if (!out.finish())
             return false;
     }
-    return out.finish();
+    // every record depends on its triangle alone, so threads may format a group's records in
+    // any order and the bytes are the same
+    std::string group(std::min(triangleCount, kStlGroupRecords) * kStlRecordBytes, '\0');
+    for (std::size_t first = 0; first < triangleCount; first += kStlGroupRecords) {
+        const std::size_t count = std::min(kStlGroupRecords, triangleCount - first);
+        forEachRange(count, 0, kStlRecordsPerThread, kStlRecordsPerThread, [&](std::size_t from, std::size_t to) {
+            for (std::size_t r = from; r < to; ++r)
+                formatStlRecord(mesh, first + r, settings.scale, group.data() + r * kStlRecordBytes);
+        });
+        if (!sink.write(std::string_view(group.data(), count * kStlRecordBytes)))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace knotexport
