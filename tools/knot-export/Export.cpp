@@ -6,11 +6,13 @@
 #include "CurveFromFile.h"
 #include "GltfWriter.h"
 #include "MeshWriters.h"
+#include "Parallel.h"
 #include "Png.h"
 #include "ThreeMfWriter.h"
 #include "TorusKnotCurve.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -19,6 +21,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <mutex>
 
 #include <sys/sysinfo.h>
 
@@ -204,26 +207,42 @@ std::optional<std::uint64_t> availableMemory()
 
 namespace {
 
+// the checks below read every vertex of a big mesh: one more thread for every so many
+constexpr std::size_t kCheckedPerThread = 1 << 17;
+
 template <typename Tube>
 double strayOf(const Tube& knot)
 {
     const std::vector<float>& v = knot.getVertices();
     const std::vector<float>& path = knot.getPathPoints();
     const std::size_t sides = static_cast<std::size_t>(knot.getSideCount());
+    const bool smooth = knot.getSmooth();
+    // the largest of a set is the same however it is split, so the ranges may end in any order
+    std::mutex merging;
     double worst = 0.0;
-    for (std::size_t k = 0; 3 * k + 2 < v.size(); ++k) {
-        // smooth: rings of s + 1 vertices one after another; flat: four a quad, two on each ring
-        const std::size_t ring = knot.getSmooth() ? k / (sides + 1) : (k / 4) / sides + (k % 4 >= 2 ? 1 : 0);
-        if (3 * ring + 2 >= path.size())
-            return std::numeric_limits<double>::infinity();
-        const double dx = double(v[3 * k]) - path[3 * ring];
-        const double dy = double(v[3 * k + 1]) - path[3 * ring + 1];
-        const double dz = double(v[3 * k + 2]) - path[3 * ring + 2];
-        const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
-        // written so that a NaN counts as the worst
-        if (!(d <= worst))
-            worst = d;
-    }
+    forEachRange(v.size() / 3, 0, kCheckedPerThread, kCheckedPerThread, [&](std::size_t from, std::size_t to) {
+        double largest = 0.0;
+        for (std::size_t k = from; k < to; ++k) {
+            // smooth: rings of s + 1 vertices one after another; flat: four a quad, two on each ring
+            const std::size_t ring = smooth ? k / (sides + 1) : (k / 4) / sides + (k % 4 >= 2 ? 1 : 0);
+            if (3 * ring + 2 >= path.size()) {
+                largest = std::numeric_limits<double>::infinity();
+                break;
+            }
+            const double dx = double(v[3 * k]) - path[3 * ring];
+            const double dy = double(v[3 * k + 1]) - path[3 * ring + 1];
+            const double dz = double(v[3 * k + 2]) - path[3 * ring + 2];
+            const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+            // a NaN counts as the worst, and stays so
+            if (std::isnan(d)) {
+                largest = std::numeric_limits<double>::infinity();
+                break;
+            }
+            largest = std::max(largest, d);
+        }
+        const std::lock_guard lock(merging);
+        worst = std::max(worst, largest);
+    });
     return worst / knot.getTubeRadius();
 }
 
@@ -254,7 +273,15 @@ template <class Shape>
 bool meshIsFinite(const Shape& shape)
 {
     auto finite = [](const std::vector<float>& values) {
-        return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+        std::atomic<bool> allFinite{true};
+        forEachRange(values.size(), 0, 3 * kCheckedPerThread, 3 * kCheckedPerThread,
+                     [&](std::size_t from, std::size_t to) {
+                         if (!std::all_of(values.begin() + static_cast<std::ptrdiff_t>(from),
+                                          values.begin() + static_cast<std::ptrdiff_t>(to),
+                                          [](float v) { return std::isfinite(v); }))
+                             allFinite = false;
+                     });
+        return allFinite.load();
     };
     return finite(shape.getVertices()) && finite(shape.getNormals()) && finite(shape.getTexCoords());
 }
