@@ -143,8 +143,9 @@ Helpers& helpers()
 
 unsigned threadsFor(std::size_t items, std::size_t least)
 {
-    // 0 when the machine does not say
-    const unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
+    // asked once: the system reads it from a file each time, which costs a small build's worth
+    // of time (0 when the machine does not say)
+    static const unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
     return static_cast<unsigned>(
         std::clamp<std::size_t>(items / std::max<std::size_t>(least, 1), 1, std::min(cores, kMaxThreads)));
 }

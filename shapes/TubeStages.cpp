@@ -1,6 +1,7 @@
 #include "TubeStages.h"
 
 #include "IndexedMesh.h"
+#include "Parallel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,9 @@ namespace {
 constexpr float kMinLength = 0.000001f;
 // a closing twist this small is rounding, not a twist worth spreading
 constexpr float kTwistDeadBand = 0.017f;
+// a thread more for every so many quads of a flat build, none below twice as many: the
+// viewer's tubes stay on the calling thread
+constexpr std::size_t kQuadsPerThread = 1 << 15;
 
 Point add(const Point& a, const Point& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
 Point sub(const Point& a, const Point& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
@@ -290,17 +294,26 @@ void smoothIndices(std::size_t segments, std::size_t sides, std::span<std::uint3
     }
 }
 
-void flatQuads(std::span<const float> rings, std::size_t segments, std::size_t sides, std::span<float> vertices,
-               std::span<float> normals, std::span<float> texCoords, std::span<float> interleaved)
+namespace {
+
+// Sectors from..to of flatQuads' n, each span starting at the first of them. The fractions are
+// the loop's own arrays, which the compiler knows no store of the loop can change: read through
+// pointers handed in, they were read again after every store.
+void flatSectors(std::span<const float> rings, std::size_t n, std::size_t from, std::size_t to, std::size_t s,
+                 std::span<float> vertices, std::span<float> normals, std::span<float> texCoords,
+                 std::span<float> interleaved)
 {
-    const std::vector<float> along = fractions(segments);
-    const std::vector<float> around = fractions(sides);
-    const std::size_t s = sides;
+    const std::size_t count = to - from;
+    std::vector<float> along(count + 1);
+    const float divisor = static_cast<float>(n);
+    for (std::size_t k = 0; k <= count; ++k)
+        along[k] = static_cast<float>(from + k) / divisor;
+    const std::vector<float> around = fractions(s);
     float* position = vertices.data();
     float* normal = normals.data();
     float* texCoord = texCoords.data();
     float* record = interleaved.data();
-    for (std::size_t i = 0; i < segments; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         const float* rowPosition = position;
         const float* rowNormal = normal;
         const float* rowTexCoord = texCoord;
@@ -326,17 +339,39 @@ void flatQuads(std::span<const float> rings, std::size_t segments, std::size_t s
     }
 }
 
-void flatIndices(std::size_t quads, std::span<std::uint32_t> indices, std::span<std::uint32_t> lineIndices)
+void flatQuadIndices(std::size_t from, std::size_t to, std::uint32_t* triangle, std::uint32_t* segment)
 {
-    std::uint32_t* triangle = indices.data();
-    std::uint32_t* segment = lineIndices.data();
-    const std::uint32_t count = static_cast<std::uint32_t>(quads);
-    for (std::uint32_t q = 0, e = 0; q < count; ++q, e += 4) {
+    triangle += 6 * from;
+    segment += 4 * from;
+    for (std::uint32_t e = static_cast<std::uint32_t>(4 * from), end = static_cast<std::uint32_t>(4 * to); e < end;
+         e += 4) {
         *triangle++ = e, *triangle++ = e + 1, *triangle++ = e + 2;
         *triangle++ = e + 2, *triangle++ = e + 1, *triangle++ = e + 3;
         *segment++ = e, *segment++ = e + 1;
         *segment++ = e, *segment++ = e + 2;
     }
+}
+
+}  // namespace
+
+void flatQuads(std::span<const float> rings, std::size_t segments, std::size_t sides, std::span<float> vertices,
+               std::span<float> normals, std::span<float> texCoords, std::span<float> interleaved)
+{
+    // every sector's vertices follow from the rings alone: a big tube's sectors are shared among
+    // threads, since one core alone cannot write memory as fast as it computes them
+    const std::size_t perThread = kQuadsPerThread / sides + 1;
+    forEachRange(segments, 0, perThread, perThread, [&](std::size_t from, std::size_t to) {
+        const std::size_t s = sides;
+        flatSectors(rings.subspan(3 * (s + 1) * from), segments, from, to, s, vertices.subspan(12 * s * from), normals.subspan(12 * s * from), texCoords.subspan(8 * s * from),
+                    interleaved.subspan(32 * s * from));
+    });
+}
+
+void flatIndices(std::size_t quads, std::span<std::uint32_t> indices, std::span<std::uint32_t> lineIndices)
+{
+    forEachRange(quads, 0, kQuadsPerThread, kQuadsPerThread, [&](std::size_t from, std::size_t to) {
+        flatQuadIndices(from, to, indices.data(), lineIndices.data());
+    });
 }
 
 }  // namespace tube
