@@ -356,3 +356,44 @@ TEST(TrefoilKnotStorage, EveryArrayHoldsExactlyWhatTheLastBuildNeeds)
     expectTight(knot, "same size");
     EXPECT_EQ(knot.getVertices(), TrefoilKnot(1.0f, 0.5f, 0.2f, 4, 90, 18, false, 3, Project).getVertices());
 }
+
+// A flat build big enough to be filled on several threads is its smooth twin's rings, quad by
+// quad, with each vertex's record and each quad's triangles where a single walk puts them.
+TEST(TrefoilKnotMesh, BigFlatBuildIsTheRingsQuadByQuad)
+{
+    for (int mode : {Project, Transform}) {
+        const std::size_t n = 2000, s = 40;
+        const TrefoilKnot flat(1.0f, 0.5f, 0.2f, 3, static_cast<int>(n), static_cast<int>(s), false, 3, mode);
+        const TrefoilKnot smooth(1.0f, 0.5f, 0.2f, 3, static_cast<int>(n), static_cast<int>(s), true, 3, mode);
+        const std::vector<float>& v = flat.getVertices();
+        const std::vector<float>& ring = smooth.getVertices();
+        const std::vector<float>& t = flat.getTexCoords();
+        const std::vector<float>& ringT = smooth.getTexCoords();
+        const std::vector<float>& nrm = flat.getNormals();
+        const std::vector<float>& record = flat.getInterleavedVertices();
+        const std::vector<std::uint32_t>& tri = flat.getIndices();
+        const std::vector<std::uint32_t>& line = flat.getLineIndices();
+        ASSERT_EQ(v.size(), 12 * n * s);
+        ASSERT_EQ(record.size(), 32 * n * s);
+        ASSERT_EQ(tri.size(), 6 * n * s);
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = 0; j < s; ++j) {
+                const std::size_t q = i * s + j;
+                for (std::size_t c = 0; c < 4; ++c) {
+                    const std::size_t e = 4 * q + c, p = (i + c / 2) * (s + 1) + j + c % 2;
+                    ASSERT_EQ(std::memcmp(&v[3 * e], &ring[3 * p], 3 * sizeof(float)), 0)
+                        << "mode " << mode << " quad " << i << "," << j << " corner " << c;
+                    ASSERT_EQ(std::memcmp(&t[2 * e], &ringT[2 * p], 2 * sizeof(float)), 0) << "quad " << q;
+                    ASSERT_TRUE(sameBits(nrm, e, 4 * q, 3)) << "one normal a quad: " << q;
+                    ASSERT_EQ(std::memcmp(&record[8 * e], &v[3 * e], 3 * sizeof(float)), 0) << "record " << e;
+                    ASSERT_EQ(std::memcmp(&record[8 * e + 3], &nrm[3 * e], 3 * sizeof(float)), 0) << "record " << e;
+                    ASSERT_EQ(std::memcmp(&record[8 * e + 6], &t[2 * e], 2 * sizeof(float)), 0) << "record " << e;
+                }
+                const std::uint32_t e = static_cast<std::uint32_t>(4 * q);
+                ASSERT_EQ(std::vector<std::uint32_t>(tri.begin() + 6 * q, tri.begin() + 6 * q + 6),
+                          (std::vector<std::uint32_t>{e, e + 1, e + 2, e + 2, e + 1, e + 3}));
+                ASSERT_EQ(std::vector<std::uint32_t>(line.begin() + 4 * q, line.begin() + 4 * q + 4),
+                          (std::vector<std::uint32_t>{e, e + 1, e, e + 2}));
+            }
+    }
+}
