@@ -72,13 +72,13 @@ bool readUpTo(int fd, std::vector<unsigned char>& bytes, std::size_t limit)
     return true;
 }
 
-// LodePNG's decode with its default settings, the pixels appended to `pixels`
-// as 8-bit RGBA. Left to itself the decoder converts into a buffer of its own,
-// which would then be copied: the image would be written twice and held twice.
-// So the image is decoded as the file stores it, and the decoder's converter
-// writes straight into `pixels`, under the same test that the decoder applies
-// before it converts.
-unsigned decodeRgba(std::vector<unsigned char>& pixels, unsigned& width, unsigned& height,
+// LodePNG's decode with its default settings, the pixels as 8-bit RGBA in `pixels`
+// (malloc'd, `size` bytes). Left to itself the decoder converts into a buffer of
+// its own, which would then be copied: the image would be written twice and held
+// twice. So the image is decoded as the file stores it; a file stored as 8-bit
+// RGBA is already the image, and any other is converted straight into `pixels`
+// under the same test that the decoder applies before it converts.
+unsigned decodeRgba(unsigned char*& pixels, std::size_t& size, unsigned& width, unsigned& height,
                     const std::vector<unsigned char>& file)
 {
     lodepng::State decoder;
@@ -86,32 +86,35 @@ unsigned decodeRgba(std::vector<unsigned char>& pixels, unsigned& width, unsigne
     unsigned char* decoded = nullptr;
     unsigned error = lodepng_decode(&decoded, &width, &height, &decoder, file.data(), file.size());
     // LodePNG's own allocator is malloc
-    const std::unique_ptr<unsigned char, decltype(&std::free)> owned(decoded, &std::free);
+    std::unique_ptr<unsigned char, decltype(&std::free)> owned(decoded, &std::free);
     if (error != 0)
         return error;
 
     const LodePNGColorMode& stored = decoder.info_png.color;
     const LodePNGColorMode rgba = lodepng_color_mode_make(LCT_RGBA, 8);
-    const std::size_t size = lodepng_get_raw_size(width, height, &rgba);
+    size = lodepng_get_raw_size(width, height, &rgba);
     if (stored.colortype == LCT_RGBA && stored.bitdepth == 8 && stored.key_defined == 0 && stored.palettesize == 0) {
-        pixels.insert(pixels.end(), decoded, decoded + size);
+        pixels = owned.release();
         return 0;
     }
 
-    // Eight rows at a time: rows are packed without padding, so at any bit
-    // depth every eighth row starts on a whole byte. Each block is zeroed as
-    // the array grows and converted while it is still in the cache.
-    pixels.reserve(size);
+    // Eight rows at a time, each block converted while the rows it reads are still in the
+    // cache: rows are packed without padding, so at any bit depth every eighth row starts on a
+    // whole byte.
+    std::unique_ptr<unsigned char, decltype(&std::free)> converted(static_cast<unsigned char*>(std::malloc(size)),
+                                                                   &std::free);
+    if (converted == nullptr)
+        return 83;  // LodePNG's own code for a failed allocation
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     const std::size_t blockInput = static_cast<std::size_t>(width) * lodepng_get_bpp(&stored);
     for (unsigned row = 0; row < height; row += 8) {
         const unsigned rows = std::min(8u, height - row);
-        const std::size_t offset = pixels.size();
-        pixels.resize(offset + rows * rowBytes);
-        error = lodepng_convert(pixels.data() + offset, decoded + row / 8 * blockInput, &rgba, &stored, width, rows);
+        error = lodepng_convert(converted.get() + row * rowBytes, decoded + row / 8 * blockInput, &rgba, &stored,
+                                width, rows);
         if (error != 0)
             return error;
     }
+    pixels = converted.release();
     return 0;
 }
 
@@ -123,7 +126,7 @@ void Png::clear()
     height = 0;
     bitCount = 0;
     dataSize = 0;
-    std::vector<unsigned char>().swap(pixels);
+    pixels.reset();
     message = noError;
 }
 
@@ -138,6 +141,7 @@ bool Png::read(const char* fileName)
     unsigned error = 0;
     unsigned decodedWidth = 0;
     unsigned decodedHeight = 0;
+    std::size_t decodedBytes = 0;
     {
         // O_NONBLOCK: opening a FIFO with no writer would otherwise wait for one
         // forever. Only a regular file can hold an image; a pipe or a device
@@ -182,7 +186,9 @@ bool Png::read(const char* fileName)
                 message = fileTooLarge;
                 return false;
             }
-            error = decodeRgba(pixels, decodedWidth, decodedHeight, file);
+            unsigned char* decoded = nullptr;
+            error = decodeRgba(decoded, decodedBytes, decodedWidth, decodedHeight, file);
+            pixels.reset(decoded);
         }
     }
     if (error != 0) {
@@ -194,7 +200,7 @@ bool Png::read(const char* fileName)
     width = static_cast<std::int32_t>(decodedWidth);
     height = static_cast<std::int32_t>(decodedHeight);
     bitCount = 32;
-    dataSize = pixels.size();
+    dataSize = decodedBytes;
     return true;
 }
 

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <iosfwd>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,10 +52,11 @@ public:
     int getHeight() const { return height; }
     int getBitCount() const { return bitCount; }
     std::uint64_t getDataSize() const { return dataSize; }
-    const unsigned char* getPixels() const { return pixels.data(); }
+    const unsigned char* getPixels() const { return pixels.get(); }
     const std::string& getMessage() const { return message; }
-    // The pixel storage itself, for callers that check what it holds.
-    const std::vector<unsigned char>& getPixelBuffer() const { return pixels; }
+    // The pixel storage itself, for callers that check what it holds: empty, and no storage
+    // at all, when there is no image.
+    std::span<const unsigned char> getPixelBuffer() const { return {pixels.get(), static_cast<std::size_t>(dataSize)}; }
 
 private:
     // The checks after the pointers', then the stream; false with the message set.
@@ -64,6 +68,11 @@ private:
     std::int32_t height = 0;
     std::int32_t bitCount = 0;
     std::uint64_t dataSize = 0;
-    std::vector<unsigned char> pixels;
+    // malloc's, as LodePNG's own allocator is: a file stored as 8-bit RGBA keeps the buffer the
+    // decoder made, instead of a copy of it
+    struct FreeBytes {
+        void operator()(unsigned char* bytes) const { std::free(bytes); }
+    };
+    std::unique_ptr<unsigned char, FreeBytes> pixels;
     std::string message = "No error.";
 };

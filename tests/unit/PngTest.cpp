@@ -31,6 +31,8 @@ namespace fs = std::filesystem;
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+
+Bytes pixelBytes(const Png& png) { return Bytes(png.getPixelBuffer().begin(), png.getPixelBuffer().end()); }
 using Rgba = std::array<unsigned, 4>;
 
 const char* const noError = "No error.";
@@ -467,17 +469,17 @@ TEST_F(PngFiles, ClearEmptiesAndGivesStorageBack)
     writeBytes(path("good.png"), validPng());
     Png png;
     ASSERT_TRUE(png.read(path("good.png").c_str()));
-    ASSERT_GT(png.getPixelBuffer().capacity(), 0u);
+    ASSERT_NE(png.getPixelBuffer().data(), nullptr);
     ASSERT_FALSE(png.read(nullptr));  // leaves a message behind for clear to reset
     ASSERT_TRUE(png.read(path("good.png").c_str()));
 
     png.clear();
     expectEmpty(png);
-    EXPECT_EQ(png.getPixelBuffer().capacity(), 0u);
+    EXPECT_EQ(png.getPixelBuffer().data(), nullptr);
     EXPECT_EQ(png.getMessage(), noError);
 
     ASSERT_FALSE(png.read(nullptr));
-    EXPECT_EQ(png.getPixelBuffer().capacity(), 0u);
+    EXPECT_EQ(png.getPixelBuffer().data(), nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -575,7 +577,7 @@ TEST_P(PngRoundTrips, SaveThenReadGivesTheSameBytes)
     ASSERT_TRUE(reader.read(target.c_str())) << reader.getMessage();
     EXPECT_EQ(reader.getWidth(), t.width);
     EXPECT_EQ(reader.getHeight(), t.height);
-    EXPECT_EQ(reader.getPixelBuffer(), pixels);
+    EXPECT_EQ(pixelBytes(reader), pixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, PngRoundTrips, ::testing::ValuesIn(roundTrips),
@@ -586,7 +588,7 @@ TEST_F(PngFiles, SaveLeavesTheRecordsImageAlone)
     writeBytes(path("loaded.png"), validPng());
     Png png;
     ASSERT_TRUE(png.read(path("loaded.png").c_str()));
-    const Bytes before = png.getPixelBuffer();
+    const Bytes before = pixelBytes(png);
 
     const Bytes other = patternRgba(3, 5, false);
     ASSERT_TRUE(png.save(path("other.png").c_str(), 3, 5, 4, other.data()));
@@ -598,7 +600,7 @@ TEST_F(PngFiles, SaveLeavesTheRecordsImageAlone)
     EXPECT_EQ(png.getHeight(), 4);
     EXPECT_EQ(png.getBitCount(), 32);
     EXPECT_EQ(png.getDataSize(), before.size());
-    EXPECT_EQ(png.getPixelBuffer(), before);
+    EXPECT_EQ(pixelBytes(png), before);
 }
 
 TEST_F(PngFiles, SaveReplacesAnExistingFileWhole)
@@ -612,7 +614,7 @@ TEST_F(PngFiles, SaveReplacesAnExistingFileWhole)
     EXPECT_EQ(readBytes(target), encodeRgba(8, 8, pixels));
     Png reader;
     ASSERT_TRUE(reader.read(target.c_str())) << reader.getMessage();
-    EXPECT_EQ(reader.getPixelBuffer(), pixels);
+    EXPECT_EQ(pixelBytes(reader), pixels);
     EXPECT_EQ(listDirectory(dir), std::vector<std::string>{"image.png"});
 }
 
@@ -712,7 +714,7 @@ TEST_F(PngFiles, SaveThroughASymlinkWritesTheFileItNames)
     EXPECT_TRUE(fs::is_symlink(path("link.png")));
     Png reader;
     ASSERT_TRUE(reader.read(path("real.png").c_str()));
-    EXPECT_EQ(reader.getPixelBuffer(), pixels);
+    EXPECT_EQ(pixelBytes(reader), pixels);
     EXPECT_EQ(listDirectory(dir), (std::vector<std::string>{"link.png", "real.png"}));
 }
 
