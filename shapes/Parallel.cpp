@@ -106,6 +106,8 @@ private:
     }
 
     // Watches `condition` for up to kWatch, yielding the core between looks; whether it held.
+    // (A loop of pause instructions instead was slower on a virtual machine, whose host takes
+    // such a loop for a stalled processor and runs something else.)
     template <typename Condition>
     static bool spinUntil(const Condition& condition)
     {
