@@ -1,5 +1,6 @@
 #include "CurveFile.h"
 
+#include "DecimalFloat.h"
 #include "Parallel.h"
 
 #include <algorithm>
@@ -138,6 +139,8 @@ Piece parsePiece(std::string_view text)
     // growing a large file's points by doubling would copy them and fault in fresh pages repeatedly
     points.reserve(lineCount(text));
     std::size_t& lineNumber = piece.lines;
+    // past its line a number's bytes may be read up to here, though not taken as its own
+    const char* const readable = text.data() + text.size();
     const auto fail = [&](std::string problem) {
         piece.faultLine = lineNumber;
         piece.fault = std::move(problem);
@@ -169,22 +172,28 @@ Piece parsePiece(std::string_view text)
                 ++at;
                 skipBlanks();
             }
-            // the plain case in one pass: a finite number that ends where a separator starts
+            // the plain case in one pass: a finite number that ends where a separator starts,
+            // most often short enough for parseShortDecimal, else as from_chars reads it
+            const char* const first = line.data() + at;
             const char* const last = line.data() + line.size();
-            const auto [stop, status] = std::from_chars(line.data() + at, last, point[found]);
-            std::size_t end = static_cast<std::size_t>(stop - line.data());
-            if (status != std::errc() || (end < line.size() && !isBlank(*stop) && *stop != ',') ||
-                !std::isfinite(point[found])) {
-                // anything else is read again whole, to accept a leading '+' or say what is wrong
-                end = at;
-                while (end < line.size() && !isBlank(line[end]) && line[end] != ',')
-                    ++end;
-                std::string problem;
-                if (!readNumber(line.substr(at, end - at), point[found], problem))
-                    return fail(std::move(problem));
+            const char* stop = nullptr;
+            if (!parseShortDecimal(first, last, readable, point[found], stop)) {
+                const auto [fastStop, status] = std::from_chars(first, last, point[found]);
+                stop = fastStop;
+                if (status != std::errc() || (stop != last && !isBlank(*stop) && *stop != ',') ||
+                    !std::isfinite(point[found])) {
+                    // anything else is read again whole, to accept a leading '+' or say what is wrong
+                    std::size_t end = at;
+                    while (end < line.size() && !isBlank(line[end]) && line[end] != ',')
+                        ++end;
+                    std::string problem;
+                    if (!readNumber(line.substr(at, end - at), point[found], problem))
+                        return fail(std::move(problem));
+                    stop = line.data() + end;
+                }
             }
             ++found;
-            at = end;
+            at = static_cast<std::size_t>(stop - line.data());
             skipBlanks();
         }
         if (found < 3)
