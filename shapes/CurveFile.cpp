@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -16,6 +17,10 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -94,16 +99,45 @@ bool readNumber(std::string_view token, float& value, std::string& problem)
     return false;
 }
 
-// Lines in `text`, counted with memchr, which scans many bytes a step.
+// Lines in `text`. A call of memchr for each line costs more than the line's bytes take to scan.
 std::size_t lineCount(std::string_view text)
 {
     std::size_t count = 1;
-    if (text.empty())
-        return count;
-    for (const char* at = text.data(), *end = at + text.size();
-         (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) != nullptr; ++at)
-        ++count;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+#if defined(__SSE2__)
+    const __m128i newline = _mm_set1_epi8('\n');
+    while (end - at >= 16) {
+        // up to 255 blocks counted in bytes, and then the bytes added up
+        __m128i counts = _mm_setzero_si128();
+        for (int block = 0; block < 255 && end - at >= 16; ++block, at += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(bytes, newline));
+        }
+        const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+        count += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+                 static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+    }
+#endif
+    for (; at != end; ++at)
+        count += *at == '\n';
     return count;
+}
+
+// Where the line from `at` ends: at its '\n', else at `end`.
+const char* lineEnd(const char* at, const char* end)
+{
+#if defined(__SSE2__)
+    for (const __m128i newline = _mm_set1_epi8('\n'); end - at >= 16; at += 16) {
+        const int found =
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), newline));
+        if (found != 0)
+            return at + std::countr_zero(static_cast<unsigned>(found));
+    }
+#endif
+    while (at != end && *at != '\n')
+        ++at;
+    return at;
 }
 
 // Up to `limit` distinct points of the loop, stopping as soon as that many are found.
@@ -146,12 +180,21 @@ Piece parsePiece(std::string_view text)
         piece.fault = std::move(problem);
         return std::move(piece);
     };
+    // the next '#' at or after the line's start, or the end: looked for again only once passed,
+    // as a file has few comments, if any, and a search of every line costs a call each
+    const auto commentFrom = [&](const char* from) {
+        const void* const next = std::memchr(from, '#', static_cast<std::size_t>(readable - from));
+        return next != nullptr ? static_cast<const char*>(next) : readable;
+    };
+    const char* comment = text.empty() ? readable : commentFrom(text.data());
     while (!text.empty()) {
-        const std::size_t lineEnd = text.find('\n');
-        std::string_view line = text.substr(0, lineEnd);
-        text.remove_prefix(lineEnd == std::string_view::npos ? text.size() : lineEnd + 1);
+        const char* const newline = lineEnd(text.data(), readable);
+        std::string_view line(text.data(), static_cast<std::size_t>(newline - text.data()));
+        text.remove_prefix(newline == readable ? text.size() : line.size() + 1);
         ++lineNumber;
-        line = line.substr(0, line.find('#'));
+        if (comment < line.data())
+            comment = commentFrom(line.data());
+        line = line.substr(0, std::min(line.size(), static_cast<std::size_t>(comment - line.data())));
 
         std::size_t at = 0;
         const auto skipBlanks = [&] {
