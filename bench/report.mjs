@@ -138,8 +138,8 @@ for (const build of ['smooth', 'flat']) {
 failedRows('meshes', 'knot flat builds, torus builds, growth floors');
 failedRows('meshes-keepheap', 'knot builds with a heap keeping released storage');
 const viewerKnot = ms('knot/flat/Project/90x18');
-row('viewer\'s knot rebuild (flat Project 90x18)', fmtMs(viewerKnot), '', '', '< 1.1 ms',
-    judge(viewerKnot === undefined ? undefined : viewerKnot < 1.1));
+row('viewer\'s knot rebuild (flat Project 90x18)', fmtMs(viewerKnot), '', '', '< 0.15 ms',
+    judge(viewerKnot === undefined ? undefined : viewerKnot < 0.15));
 
 for (const build of ['smooth', 'flat'])
   for (const size of sizes)
