@@ -121,7 +121,7 @@ void timed(benchmark::State& state, const std::vector<std::string>& args, const 
 
 void configure(benchmark::internal::Benchmark* benchmark)
 {
-    benchmark->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+    benchmark->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true);
 }
 
 std::size_t arrayBytes(const TrefoilKnot& knot)
