@@ -3,9 +3,12 @@
 #include "ClosedMesh.h"
 #include "OutputBuffer.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <type_traits>
 
 namespace knotexport {
 
@@ -181,6 +184,33 @@ std::string gltfJson(const BufferLayout& layout, const Bounds& bounds, const std
     return json;
 }
 
+// An array of 4-byte numbers into the payload, little-endian. On a little-endian host its
+// memory is already those bytes, handed on a block at a time instead of number by number.
+template <typename Number>
+bool littleEndianArray(std::span<const Number> values, Payload& payload, OutputBuffer& out)
+{
+    static_assert(sizeof(Number) == 4);
+    if constexpr (std::endian::native == std::endian::little) {
+        const char* const bytes = reinterpret_cast<const char*>(values.data());
+        const std::size_t size = values.size() * sizeof(Number);
+        for (std::size_t at = 0; at < size; at += OutputBuffer::blockSize) {
+            payload.bytes(bytes + at, std::min(OutputBuffer::blockSize, size - at));
+            if (!out.spill())
+                return false;
+        }
+        return true;
+    }
+    for (const Number value : values) {
+        if constexpr (std::is_same_v<Number, float>)
+            payload.f32(value);
+        else
+            payload.u32(value);
+        if (!out.spill())
+            return false;
+    }
+    return true;
+}
+
 bool writeBuffer(const MeshView& mesh, const WriteSettings& settings, const BufferLayout& layout,
                  std::string_view texture, OutputBuffer& out, bool base64)
 {
@@ -192,23 +222,18 @@ bool writeBuffer(const MeshView& mesh, const WriteSettings& settings, const Buff
         if (!out.spill())
             return false;
     }
-    for (std::size_t k = 0; k < 3 * layout.vertexCount; ++k) {
-        payload.f32(arrays.normals[k]);
-        if (!out.spill())
+    if (!littleEndianArray(arrays.normals.first(3 * layout.vertexCount), payload, out) ||
+        !littleEndianArray(arrays.texCoords.first(2 * layout.vertexCount), payload, out))
+        return false;
+    if (!layout.shortIndices) {
+        if (!littleEndianArray(arrays.indices.first(layout.indexCount), payload, out))
             return false;
-    }
-    for (std::size_t k = 0; k < 2 * layout.vertexCount; ++k) {
-        payload.f32(arrays.texCoords[k]);
-        if (!out.spill())
-            return false;
-    }
-    for (std::size_t k = 0; k < layout.indexCount; ++k) {
-        if (layout.shortIndices)
+    } else {
+        for (std::size_t k = 0; k < layout.indexCount; ++k) {
             payload.u16(static_cast<std::uint16_t>(arrays.indices[k]));
-        else
-            payload.u32(arrays.indices[k]);
-        if (!out.spill())
-            return false;
+            if (!out.spill())
+                return false;
+        }
     }
     payload.zeros(padded4(layout.indexBytes()) - layout.indexBytes());
     for (std::size_t at = 0; at < texture.size(); at += OutputBuffer::blockSize) {
