@@ -296,9 +296,8 @@ void smoothIndices(std::size_t segments, std::size_t sides, std::span<std::uint3
 
 namespace {
 
-// Sectors from..to of flatQuads' n, each span starting at the first of them. The fractions are
-// the loop's own arrays, which the compiler knows no store of the loop can change: read through
-// pointers handed in, they were read again after every store.
+// Sectors from..to of flatQuads' n, each span starting at the first of them; the fractions along
+// the path are the range's own, by the same divisions as the whole build's (i / n).
 void flatSectors(std::span<const float> rings, std::size_t n, std::size_t from, std::size_t to, std::size_t s,
                  std::span<float> vertices, std::span<float> normals, std::span<float> texCoords,
                  std::span<float> interleaved)
