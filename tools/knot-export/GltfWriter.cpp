@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <type_traits>
 
 namespace knotexport {
 
@@ -59,14 +58,13 @@ public:
     }
     void u32(std::uint32_t value)
     {
-        const char b[4] = {static_cast<char>(value & 0xff), static_cast<char>((value >> 8) & 0xff),
-                           static_cast<char>((value >> 16) & 0xff), static_cast<char>((value >> 24) & 0xff)};
-        bytes(b, 4);
+        char b[4];
+        bytes(b, static_cast<std::size_t>(putLittleEndian(b, value) - b));
     }
     void u16(std::uint16_t value)
     {
-        const char b[2] = {static_cast<char>(value & 0xff), static_cast<char>(value >> 8)};
-        bytes(b, 2);
+        char b[2];
+        bytes(b, static_cast<std::size_t>(putLittleEndian(b, value, 2) - b));
     }
     void f32(float value) { u32(std::bit_cast<std::uint32_t>(value)); }
     void zeros(std::size_t count)
@@ -198,15 +196,12 @@ bool littleEndianArray(std::span<const Number> values, Payload& payload, OutputB
             if (!out.spill())
                 return false;
         }
-        return true;
-    }
-    for (const Number value : values) {
-        if constexpr (std::is_same_v<Number, float>)
-            payload.f32(value);
-        else
-            payload.u32(value);
-        if (!out.spill())
-            return false;
+    } else {
+        for (const Number value : values) {
+            payload.u32(std::bit_cast<std::uint32_t>(value));
+            if (!out.spill())
+                return false;
+        }
     }
     return true;
 }

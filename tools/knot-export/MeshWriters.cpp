@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace knotexport {
 
@@ -204,11 +205,7 @@ void formatStlRecord(const MeshView& mesh, std::size_t f, float scale, char* at)
         const float* p = mesh.positionAtVertex(indices[3 * f + c]);
         corner[c] = {p[0] * scale, p[1] * scale, p[2] * scale};
     }
-    const auto put = [&at](float value) {
-        const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
-        for (int shift = 0; shift < 32; shift += 8)
-            *at++ = static_cast<char>((bits >> shift) & 0xff);
-    };
+    const auto put = [&at](float value) { at = putLittleEndian(at, std::bit_cast<std::uint32_t>(value)); };
     for (float component : facetNormal(corner[0].data(), corner[1].data(), corner[2].data()))
         put(component);
     for (const std::array<float, 3>& p : corner)
@@ -233,14 +230,16 @@ bool writeStl(const MeshView& mesh, const WriteSettings& settings, ByteSink& sin
     }
     // every record depends on its triangle alone, so threads may format a group's records in
     // any order and the bytes are the same
-    std::string group(std::min(triangleCount, kStlGroupRecords) * kStlRecordBytes, '\0');
+    // left unset: every byte is a record's before it is written
+    const std::unique_ptr<char[]> group =
+        std::make_unique_for_overwrite<char[]>(std::min(triangleCount, kStlGroupRecords) * kStlRecordBytes);
     for (std::size_t first = 0; first < triangleCount; first += kStlGroupRecords) {
         const std::size_t count = std::min(kStlGroupRecords, triangleCount - first);
         forEachRange(count, 0, kStlRecordsPerThread, kStlRecordsPerThread, [&](std::size_t from, std::size_t to) {
             for (std::size_t r = from; r < to; ++r)
-                formatStlRecord(mesh, first + r, settings.scale, group.data() + r * kStlRecordBytes);
+                formatStlRecord(mesh, first + r, settings.scale, group.get() + r * kStlRecordBytes);
         });
-        if (!sink.write(std::string_view(group.data(), count * kStlRecordBytes)))
+        if (!sink.write(std::string_view(group.get(), count * kStlRecordBytes)))
             return false;
     }
     return true;

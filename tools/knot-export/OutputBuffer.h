@@ -13,6 +13,14 @@
 
 namespace knotexport {
 
+// `value`'s little-endian bytes at `at`, whatever the host is; returns the byte after them.
+inline char* putLittleEndian(char* at, std::uint32_t value, int bytes = 4)
+{
+    for (int k = 0; k < bytes; ++k)
+        *at++ = static_cast<char>((value >> (8 * k)) & 0xff);
+    return at;
+}
+
 class OutputBuffer {
 public:
     explicit OutputBuffer(ByteSink& sink);
@@ -26,14 +34,13 @@ public:
     // little-endian; inline, since the binary formats call them for every number of the mesh
     void appendU16(std::uint16_t value)
     {
-        const char bytes[2] = {static_cast<char>(value & 0xff), static_cast<char>(value >> 8)};
-        buffer.append(bytes, 2);
+        char bytes[2];
+        buffer.append(bytes, putLittleEndian(bytes, value, 2));
     }
     void appendU32(std::uint32_t value)
     {
-        const char bytes[4] = {static_cast<char>(value & 0xff), static_cast<char>((value >> 8) & 0xff),
-                               static_cast<char>((value >> 16) & 0xff), static_cast<char>((value >> 24) & 0xff)};
-        buffer.append(bytes, 4);
+        char bytes[4];
+        buffer.append(bytes, putLittleEndian(bytes, value));
     }
     void appendF32(float value) { appendU32(std::bit_cast<std::uint32_t>(value)); }
 
