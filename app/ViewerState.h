@@ -1,6 +1,8 @@
 // The viewer's one global state record, read and written only on the GLUT thread.
 #pragma once
 
+#include "ShapeParameters.h"
+
 struct ViewerState {
     int windowWidth = 800;
     int windowHeight = 800;
@@ -12,7 +14,7 @@ struct ViewerState {
     bool leftButtonDown = false;
     bool rightButtonDown = false;
     int drawMode = 0;   // 0 filled, 1 outlines, 2 vertices
-    int leafCount = 3;  // the viewer's copy of the knot's N, kept equal by key N
+    int leafCount = TrefoilKnotParameters::kDefaultLeafCount;  // the viewer's copy of the knot's N, kept equal by key N
     bool showTexture = false;
     bool showPath = false;
     bool showPoints = true;

@@ -9,6 +9,11 @@ CurveTube::CurveTube(CurveSamples curve, float tubeRadius, int sideCount, bool s
     set(std::move(curve), tubeRadius, sideCount, smooth, upAxis, tubeMode);
 }
 
+CurveTube::CurveTube(CurveSamples curve, const TubeParameters& tube)
+    : CurveTube(std::move(curve), tube.tubeRadius, tube.sideCount, tube.smooth, tube.upAxis, tube.tubeMode)
+{
+}
+
 void CurveTube::set(CurveSamples curve, float tubeRadius, int sideCount, bool smooth, int upAxis, int tubeMode)
 {
     this->curve = std::move(curve);

@@ -21,12 +21,14 @@
 
 class CurveTube : public TubeMesh {
 public:
-    static constexpr float kDefaultTubeRadius = 0.15f;  // kept when a radius is not > 0
+    static constexpr float kDefaultTubeRadius = kDefaultCurveTubeRadius;  // kept when a radius is not > 0
     static constexpr std::size_t kMinSamples = 4;       // a curve of fewer samples (or unpaired tangents) gives no tube
 
     // Starts empty, then set(...) with the same values.
     explicit CurveTube(CurveSamples curve = {}, float tubeRadius = kDefaultTubeRadius, int sideCount = 18,
                        bool smooth = false, int upAxis = 3, int tubeMode = 0);
+    // The same from a record; its sectorCount is not used, since the samples decide the sectors.
+    CurveTube(CurveSamples curve, const TubeParameters& tube);
 
     // Radius stored only if > 0 (NaN never); sideCount raised to kMinSideCount; upAxis outside
     // 1..3 becomes 3; tubeMode 1 is Transform, anything else Project. Always rebuilds.

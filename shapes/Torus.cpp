@@ -52,6 +52,11 @@ Torus::Torus(float majorRadius, float minorRadius, int sectorCount, int sideCoun
     set(majorRadius, minorRadius, sectorCount, sideCount, smooth, upAxis);
 }
 
+Torus::Torus(const TorusParameters& p)
+    : Torus(p.majorRadius, p.minorRadius, p.sectorCount, p.sideCount, p.smooth, p.upAxis)
+{
+}
+
 void Torus::set(float majorRadius, float minorRadius, int sectorCount, int sideCount, bool smooth, int upAxis)
 {
     if (majorRadius > 0.0f)

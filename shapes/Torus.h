@@ -5,6 +5,7 @@
 #pragma once
 
 #include "IndexedMesh.h"
+#include "ShapeParameters.h"
 
 #include <iosfwd>
 
@@ -12,6 +13,8 @@ class Torus : public IndexedMesh {
 public:
     Torus(float majorRadius = 1.0f, float minorRadius = 0.5f, int sectorCount = 90, int sideCount = 18,
           bool smooth = true, int upAxis = 3);
+    // The same from a record.
+    explicit Torus(const TorusParameters& parameters);
 
     // Applies every parameter rule below, then always rebuilds.
     void set(float majorRadius, float minorRadius, int sectorCount, int sideCount, bool smooth, int upAxis);
@@ -20,9 +23,9 @@ public:
     // limited value and rebuilds (which drops an earlier flipNormals).
     void setMajorRadius(float radius);  // stored only if > 0 (NaN never)
     void setMinorRadius(float radius);  // stored only if > 0 (NaN never)
-    static constexpr int kMinSectorCount = 3;  // smaller sector counts are raised to this
+    static constexpr int kMinSectorCount = TorusParameters::kMinSectorCount;  // smaller sector counts are raised to this
     void setSectorCount(int count);
-    static constexpr int kMinSideCount = 2;    // smaller side counts are raised to this
+    static constexpr int kMinSideCount = TorusParameters::kMinSideCount;  // smaller side counts are raised to this
     void setSideCount(int count);
     void setSmooth(bool smooth);
     // Turns the built mesh in place; ignores the current axis and values outside 1..3.
@@ -34,6 +37,8 @@ public:
     int getSideCount() const { return sideCount; }
     bool getSmooth() const { return smooth; }
     int getUpAxis() const { return upAxis; }
+    // The values the torus was built with, after its limits.
+    TorusParameters parameters() const { return {majorRadius, minorRadius, sectorCount, sideCount, smooth, upAxis}; }
 
     void buildSmooth();
     void buildFlat();

@@ -53,7 +53,7 @@ CurveResult torusKnotCurve(int p, int q, float majorRadius, float minorRadius, i
     result.error = torusKnotError(p, q);
     if (!result.error.empty())
         return result;
-    const int n = std::max(sampleCount, 3);
+    const int n = std::max(sampleCount, kMinCurveSampleCount);
     auto& samples = result.samples;
     samples.reserve(static_cast<std::size_t>(n) + 1);
     for (int i = 0; i < n; ++i) {
@@ -63,4 +63,15 @@ CurveResult torusKnotCurve(int p, int q, float majorRadius, float minorRadius, i
     }
     samples.close();
     return result;
+}
+
+CurveResult torusKnotCurve(const TorusKnotParameters& parameters, TorusKnotParameters* used)
+{
+    TorusKnotParameters made = parameters;
+    made.majorRadius = positiveOr(parameters.majorRadius, TorusKnotParameters::kDefaultMajorRadius);
+    made.minorRadius = positiveOr(parameters.minorRadius, TorusKnotParameters::kDefaultMinorRadius);
+    made.tube.sectorCount = std::max(parameters.tube.sectorCount, kMinCurveSampleCount);
+    if (used)
+        *used = made;
+    return torusKnotCurve(made.p, made.q, made.majorRadius, made.minorRadius, parameters.tube.sectorCount);
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "CurveSamples.h"
+#include "ShapeParameters.h"
 
 #include <array>
 #include <string>
@@ -23,16 +24,16 @@ TorusKnotPoint torusKnotAt(int p, int q, double majorRadius, double minorRadius,
 // Empty when T(p, q) is one closed curve (p, q >= 1 and coprime), else the one-line reason.
 std::string torusKnotError(int p, int q);
 
-// The first picture a tool gives of a torus knot when nothing else is asked: T(2, 3) on radii
-// 1 and 0.4, sampled at 180 points (twice the trefoil's sectors, for its longer path). A radius
-// that is not positive keeps its default, as the trefoil's radii do.
-constexpr int kDefaultTorusKnotP = 2;
-constexpr int kDefaultTorusKnotQ = 3;
-constexpr float kDefaultTorusKnotMajorRadius = 1.0f;
-constexpr float kDefaultTorusKnotMinorRadius = 0.4f;
-constexpr int kDefaultCurveSampleCount = 180;
+// The first picture a tool gives of a torus knot when nothing else is asked (ShapeParameters.h).
+constexpr int kDefaultTorusKnotP = TorusKnotParameters::kDefaultP;
+constexpr int kDefaultTorusKnotQ = TorusKnotParameters::kDefaultQ;
+constexpr float kDefaultTorusKnotMajorRadius = TorusKnotParameters::kDefaultMajorRadius;
+constexpr float kDefaultTorusKnotMinorRadius = TorusKnotParameters::kDefaultMinorRadius;
 inline float positiveOr(float radius, float fallback) { return radius > 0.0f ? radius : fallback; }
 
 // sampleCount + 1 samples at t = 2 pi i / n with unit analytic tangents; n raised to 3;
 // the radii are used as given. An error (torusKnotError) and no samples for a bad p, q.
 CurveResult torusKnotCurve(int p, int q, float majorRadius, float minorRadius, int sampleCount);
+// The same for a record: radii that are not positive keep their defaults, and `used` (when given)
+// gets the record as the curve was made from it.
+CurveResult torusKnotCurve(const TorusKnotParameters& parameters, TorusKnotParameters* used = nullptr);

@@ -5,10 +5,21 @@
 
 TrefoilKnot::TrefoilKnot(float majorRadius, float minorRadius, float tubeRadius, int leafCount, int sectorCount,
                          int sideCount, bool smooth, int upAxis, int tubeMode)
-    : TubeMesh(0.2f)
+    : TubeMesh(TrefoilKnotParameters::kDefaultTubeRadius)
 {
     interleavedStride = 32;
     set(majorRadius, minorRadius, tubeRadius, leafCount, sectorCount, sideCount, smooth, upAxis, tubeMode);
+}
+
+TrefoilKnot::TrefoilKnot(const TrefoilKnotParameters& p)
+    : TrefoilKnot(p.majorRadius, p.minorRadius, p.tube.tubeRadius, p.leafCount, p.tube.sectorCount, p.tube.sideCount,
+                  p.tube.smooth, p.tube.upAxis, p.tube.tubeMode)
+{
+}
+
+TrefoilKnotParameters TrefoilKnot::parameters() const
+{
+    return {majorRadius, minorRadius, leafCount, tubeParameters()};
 }
 
 void TrefoilKnot::set(float majorRadius, float minorRadius, float tubeRadius, int leafCount, int sectorCount,

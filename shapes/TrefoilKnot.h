@@ -18,6 +18,7 @@
 // Z-up frame).
 #pragma once
 
+#include "ShapeParameters.h"
 #include "TubeMesh.h"
 #include "TubeStages.h"
 
@@ -33,6 +34,8 @@ public:
     // keeps the default (1, 0.5 or 0.2).
     TrefoilKnot(float majorRadius = 1.0f, float minorRadius = 0.5f, float tubeRadius = 0.2f, int leafCount = 3,
                 int sectorCount = 90, int sideCount = 18, bool smooth = false, int upAxis = 3, int tubeMode = 0);
+    // The same from a record.
+    explicit TrefoilKnot(const TrefoilKnotParameters& parameters);
 
     // Radii stored only if > 0 (NaN never); leafCount, sectorCount and sideCount raised to
     // kMinLeafCount, kMinSectorCount and kMinSideCount; upAxis outside 1..3 becomes 3;
@@ -45,10 +48,11 @@ public:
     // which drops an earlier flipNormals.
     void setSmooth(bool smooth);
     void setTubeMode(int mode);         // ignored unless 0 (Project) or 1 (Transform)
-    static constexpr int kMinLeafCount = 2;         // smaller leaf counts are raised to this
-    static constexpr int kViewerMaxLeafCount = 10;  // the viewer's N key wraps from here to kMinLeafCount
+    static constexpr int kMinLeafCount = TrefoilKnotParameters::kMinLeafCount;  // smaller leaf counts are raised to this
+    // the viewer's N key wraps from here to kMinLeafCount
+    static constexpr int kViewerMaxLeafCount = TrefoilKnotParameters::kViewerMaxLeafCount;
     void setLeafCount(int count);
-    static constexpr int kMinSectorCount = 18;      // smaller sector counts are raised to this
+    static constexpr int kMinSectorCount = TrefoilKnotParameters::kMinSectorCount;  // smaller sector counts are raised to this
     void setSectorCount(int count);
     void setSideCount(int count);       // raised to kMinSideCount (TubeMesh's)
     void setMajorRadius(float radius);  // stored only if > 0 (NaN never), rebuilds either way
@@ -58,6 +62,8 @@ public:
     float getMajorRadius() const { return majorRadius; }
     float getMinorRadius() const { return minorRadius; }
     int getLeafCount() const { return leafCount; }
+    // The values the knot was built with, after its limits.
+    TrefoilKnotParameters parameters() const;
 
     // x, y, z of the unit tangents T[0..n], beside the path points.
     const std::vector<float>& getPathTangents() const { return pathTangents; }

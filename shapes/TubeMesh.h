@@ -7,6 +7,7 @@
 #pragma once
 
 #include "IndexedMesh.h"
+#include "ShapeParameters.h"
 #include "TubeStages.h"
 
 #include <cstdint>
@@ -16,7 +17,7 @@ enum TubeMode : int { Project = 0, Transform = 1 };
 
 class TubeMesh : public IndexedMesh {
 public:
-    static constexpr int kMinSideCount = 2;  // smaller side counts are raised to this
+    static constexpr int kMinSideCount = TubeParameters::kMinSideCount;  // smaller side counts are raised to this
 
     // Turns the built mesh and the path in place; ignores the current axis and values outside 1..3.
     void setUpAxis(int axis);
@@ -29,6 +30,8 @@ public:
     bool getSmooth() const { return smooth; }
     int getUpAxis() const { return upAxis; }
     int getTubeMode() const { return tubeMode; }
+    // The tube's values as built: sectorCount is the path's segments.
+    TubeParameters tubeParameters() const { return {tubeRadius, sectorCount, sideCount, smooth, upAxis, tubeMode}; }
 
     // x, y, z per point: samples P[0..n] and the circle's s + 1 points (in Project mode as
     // placed at sample 0, which is ring 0).

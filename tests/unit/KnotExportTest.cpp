@@ -4,7 +4,10 @@
 #include "Bytes.h"
 #include "ByteSink.h"
 #include "ClosedMesh.h"
+#include "AvailableMemory.h"
 #include "Export.h"
+#include "MeshBudget.h"
+#include "TubeSoundness.h"
 #include "MeshWriters.h"
 #include "ObjFile.h"
 #include "Options.h"
@@ -72,25 +75,22 @@ const TrefoilKnot& viewerKnot()
     return knot;
 }
 
-Options withOutput(Options options)
-{
-    options.output = "out.obj";
-    return options;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // The command line.
 
-TEST(CommandLine, DefaultsLeaveEveryShapeValueUnset)
+TEST(CommandLine, DefaultsAreTheViewersShapesWithNothingGiven)
 {
     const ParseResult r = parse({"-o", "knot.obj"});
     ASSERT_EQ(r.action, Action::Export) << r.error;
-    EXPECT_EQ(r.options.shape, ShapeKind::Knot);
-    EXPECT_FALSE(r.options.majorRadius || r.options.minorRadius || r.options.tubeRadius || r.options.leafCount ||
-                 r.options.sectorCount || r.options.sideCount || r.options.smooth || r.options.tubeMode ||
-                 r.options.upAxis || r.options.format);
+    const ShapeParameters& s = r.options.shape;
+    EXPECT_EQ(s.kind, ShapeKind::Knot);
+    EXPECT_EQ(describe(s), describe(ShapeParameters{}));
+    EXPECT_EQ(describe(s), "knot major=1 minor=0.5 tube=0.2 leaves=3 sectors=90 sides=18 flat up=z project");
+    for (const char* name : {"major", "minor", "tube", "leaves", "sectors", "sides", "smooth", "tube-mode", "up"})
+        EXPECT_FALSE(r.options.given.has(name)) << name;
+    EXPECT_FALSE(r.options.format);
     EXPECT_EQ(r.options.output, "knot.obj");
 }
 
@@ -106,16 +106,17 @@ TEST(CommandLine, AttachedAndSeparateValuesMeanTheSame)
     for (const ParseResult* r : {&separate, &attached}) {
         ASSERT_EQ(r->action, Action::Export) << r->error;
         const Options& o = r->options;
-        EXPECT_EQ(o.majorRadius->value, 2.0f);
-        EXPECT_EQ(o.majorRadius->text, "2");
-        EXPECT_EQ(o.minorRadius->value, 0.75f);
-        EXPECT_EQ(o.tubeRadius->value, 0.1f);
-        EXPECT_EQ(o.leafCount->value, 5);
-        EXPECT_EQ(o.sectorCount->value, 120);
-        EXPECT_EQ(o.sideCount->value, 7);
-        EXPECT_EQ(o.smooth, true);
-        EXPECT_EQ(o.tubeMode, 1);
-        EXPECT_EQ(o.upAxis, 2);
+        const TrefoilKnotParameters& k = o.shape.knot;
+        EXPECT_EQ(k.majorRadius, 2.0f);
+        EXPECT_EQ(*o.given.text("major"), "2");
+        EXPECT_EQ(k.minorRadius, 0.75f);
+        EXPECT_EQ(k.tube.tubeRadius, 0.1f);
+        EXPECT_EQ(k.leafCount, 5);
+        EXPECT_EQ(k.tube.sectorCount, 120);
+        EXPECT_EQ(k.tube.sideCount, 7);
+        EXPECT_EQ(k.tube.smooth, true);
+        EXPECT_EQ(k.tube.tubeMode, 1);
+        EXPECT_EQ(k.tube.upAxis, 2);
         EXPECT_EQ(o.format, Format::Stl);
         EXPECT_EQ(o.output, "a.stl");
     }
@@ -126,11 +127,11 @@ TEST(CommandLine, LaterValuesWinAndNegativeValuesAreValues)
     const ParseResult r = parse({"--flat", "--smooth", "--flat", "--up", "x", "--up=z", "-oa", "-o", "b", "--major",
                                  "-1", "--sides", "-3"});
     ASSERT_EQ(r.action, Action::Export) << r.error;
-    EXPECT_EQ(r.options.smooth, false);
-    EXPECT_EQ(r.options.upAxis, 3);
+    EXPECT_EQ(r.options.shape.knot.tube.smooth, false);
+    EXPECT_EQ(r.options.shape.knot.tube.upAxis, 3);
     EXPECT_EQ(r.options.output, "b");
-    EXPECT_EQ(r.options.majorRadius->value, -1.0f);
-    EXPECT_EQ(r.options.sideCount->value, -3);
+    EXPECT_EQ(r.options.shape.knot.majorRadius, -1.0f);
+    EXPECT_EQ(r.options.shape.knot.tube.sideCount, -3);
 }
 
 TEST(CommandLine, HelpAndVersionStopTheParse)
@@ -291,21 +292,30 @@ INSTANTIATE_TEST_SUITE_P(Table, Adjustments, ::testing::ValuesIn(adjustmentCases
 TEST(MeshSize, RejectedOnlyWhenIndicesWouldPassThirtyTwoBits)
 {
     // 6 * 18 * 39768215 = 4294967220 entries fit; one side more does not
-    Options fits = withOutput({});
-    fits.sideCount = Given<int>{39768215, "39768215"};
-    fits.sectorCount = Given<int>{5, "5"};  // raised to 18 by the knot, and so counted
-    EXPECT_EQ(sizeError(fits), "");
-    fits.sideCount = Given<int>{39768216, "39768216"};
-    EXPECT_EQ(sizeError(fits), "18 sectors by 39768216 sides is too large a mesh for 32-bit vertex numbers");
+    ShapeParameters fits;
+    fits.knot.tube.sideCount = 39768215;
+    fits.knot.tube.sectorCount = 5;  // raised to 18 by the knot, and so counted
+    EXPECT_EQ(meshSizeError(fits), "");
+    fits.knot.tube.sideCount = 39768216;
+    EXPECT_EQ(meshSizeError(fits), "18 sectors by 39768216 sides is too large a mesh for 32-bit vertex numbers");
 
-    Options torus = withOutput({});
-    torus.shape = ShapeKind::Torus;
-    torus.sectorCount = Given<int>{3, "3"};
-    torus.sideCount = Given<int>{238609294, "238609294"};  // 6 * 3 * that = 4294967292
-    EXPECT_EQ(sizeError(torus), "");
-    torus.sideCount = Given<int>{std::numeric_limits<int>::max(), "2147483647"};
-    torus.sectorCount = Given<int>{std::numeric_limits<int>::max(), "2147483647"};
-    EXPECT_NE(sizeError(torus), "");
+    ShapeParameters torus;
+    torus.kind = ShapeKind::Torus;
+    torus.torus.sectorCount = 3;
+    torus.torus.sideCount = 238609294;  // 6 * 3 * that = 4294967292
+    EXPECT_EQ(meshSizeError(torus), "");
+    torus.torus.sideCount = std::numeric_limits<int>::max();
+    torus.torus.sectorCount = std::numeric_limits<int>::max();
+    EXPECT_NE(meshSizeError(torus), "");
+
+    // a curve's samples are counted after the samplers' minimum of 3
+    ShapeParameters curve;
+    curve.kind = ShapeKind::TorusKnot;
+    curve.torusKnot.tube.sectorCount = 1;
+    curve.torusKnot.tube.sideCount = 238609294;
+    EXPECT_EQ(meshSizeError(curve), "");
+    curve.torusKnot.tube.sideCount = 238609295;
+    EXPECT_EQ(meshSizeError(curve), "3 sectors by 238609295 sides is too large a mesh for 32-bit vertex numbers");
 }
 
 // ---------------------------------------------------------------------------
@@ -353,14 +363,14 @@ Reference referenceFor(const Options& o)
     auto copy = [](const IndexedMesh& m) {
         return Reference{m.getVertices(), m.getNormals(), m.getTexCoords(), m.getIndices()};
     };
-    const auto f = [](const std::optional<Given<float>>& g, float d) { return g ? g->value : d; };
-    const auto i = [](const std::optional<Given<int>>& g, int d) { return g ? g->value : d; };
-    if (o.shape == ShapeKind::Torus)
-        return copy(Torus(f(o.majorRadius, 1.0f), f(o.minorRadius, 0.5f), i(o.sectorCount, 90),
-                          i(o.sideCount, 18), o.smooth.value_or(true), o.upAxis.value_or(3)));
-    return copy(TrefoilKnot(f(o.majorRadius, 1.0f), f(o.minorRadius, 0.5f), f(o.tubeRadius, 0.2f),
-                            i(o.leafCount, 3), i(o.sectorCount, 90), i(o.sideCount, 18), o.smooth.value_or(false),
-                            o.upAxis.value_or(3), o.tubeMode.value_or(0)));
+    // the classes' own constructors, not the record's, so that both ways are held to one mesh
+    const ShapeParameters& s = o.shape;
+    if (s.kind == ShapeKind::Torus)
+        return copy(Torus(s.torus.majorRadius, s.torus.minorRadius, s.torus.sectorCount, s.torus.sideCount,
+                          s.torus.smooth, s.torus.upAxis));
+    const TubeParameters& t = s.knot.tube;
+    return copy(TrefoilKnot(s.knot.majorRadius, s.knot.minorRadius, t.tubeRadius, s.knot.leafCount, t.sectorCount,
+                            t.sideCount, t.smooth, t.upAxis, t.tubeMode));
 }
 
 void PrintTo(const ShapeCase& c, std::ostream* out) { *out << c.name; }
@@ -661,7 +671,7 @@ TEST(RingStray, ViewerKnotsExportWithAWideMargin)
                 worst = std::max(worst, ringStray(knot));
             }
     EXPECT_GE(worst, 1.0);
-    EXPECT_LT(worst, 1.06) << "the bound of " << maxRingStray << " leaves room to spare";
+    EXPECT_LT(worst, 1.06) << "the bound of " << kMaxRingStray << " leaves room to spare";
 
     for (auto args : {std::initializer_list<std::string_view>{"--leaves", "10", "-o", "-"},
                       std::initializer_list<std::string_view>{"--leaves", "47", "--tube-mode", "transform", "-o", "-"},
@@ -689,7 +699,7 @@ TEST(RingStray, FindsTheRingOfEveryVertexInBothBuilds)
 TEST(MemoryEstimate, GrowsWithTheMeshNotTheFormat)
 {
     const auto needed = [](std::initializer_list<std::string_view> args) {
-        return memoryNeeded(parse(args).options);
+        return memoryNeeded(parse(args).options.shape);
     };
     const std::uint64_t viewerKnot = needed({"-o", "k.obj"});
     EXPECT_GT(viewerKnot, 64u * 6480u);
@@ -705,7 +715,7 @@ TEST(MemoryEstimate, GrowsWithTheMeshNotTheFormat)
 
 TEST(MemoryEstimate, RefusalNamesTheNeedAndWhatIsAvailable)
 {
-    const Options big = parse({"--sectors", "700000", "--sides", "1000", "-o", "k.obj"}).options;
+    const ShapeParameters big = parse({"--sectors", "700000", "--sides", "1000", "-o", "k.obj"}).options.shape;
     const std::uint64_t needed = memoryNeeded(big);
     EXPECT_GT(needed, std::uint64_t{100} * 1000 * 1000 * 1000) << "beyond a hundred gigabytes";
     EXPECT_EQ(memoryError(big, needed), "");
@@ -713,8 +723,8 @@ TEST(MemoryEstimate, RefusalNamesTheNeedAndWhatIsAvailable)
     const std::string message = memoryError(big, 20'400'000'000);
     EXPECT_TRUE(message.starts_with("700000 sectors by 1000 sides needs about ")) << message;
     EXPECT_TRUE(message.ends_with(" GB of memory, 20 GB available")) << message;
-    EXPECT_EQ(memoryError(parse({"--shape", "torus", "-o", "t.ply"}).options, 3'500'000'000), "");
-    EXPECT_EQ(memoryError(parse({"--sectors", "20000", "--sides", "100", "-o", "t.ply"}).options, 500'000'000),
+    EXPECT_EQ(memoryError(parse({"--shape", "torus", "-o", "t.ply"}).options.shape, 3'500'000'000), "");
+    EXPECT_EQ(memoryError(parse({"--sectors", "20000", "--sides", "100", "-o", "t.ply"}).options.shape, 500'000'000),
               "20000 sectors by 100 sides needs about 0.8 GB of memory, 0.5 GB available");
 }
 

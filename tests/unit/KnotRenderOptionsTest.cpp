@@ -23,7 +23,8 @@ TEST(RenderCommandLine, DefaultsAreTheViewersStart)
     EXPECT_EQ(o.outputFile, "out.png");
     EXPECT_EQ(o.width, 800);
     EXPECT_EQ(o.height, 800);
-    EXPECT_EQ(o.leafCount, 3);
+    EXPECT_EQ(o.shape.kind, ShapeKind::Knot);
+    EXPECT_EQ(o.shape.knot.leafCount, 3);
     EXPECT_FALSE(o.showPath);
     EXPECT_FALSE(o.showTexture);
     EXPECT_EQ(o.textureFile, "grid4096x512.png");
@@ -43,7 +44,7 @@ TEST(RenderCommandLine, EveryOptionSetsItsField)
     EXPECT_EQ(o.outputFile, "out.png");
     EXPECT_EQ(o.width, 640);
     EXPECT_EQ(o.height, 360);
-    EXPECT_EQ(o.leafCount, 10);
+    EXPECT_EQ(o.shape.knot.leafCount, 10);
     EXPECT_TRUE(o.showPath);
     EXPECT_TRUE(o.showTexture) << "--texture-file implies --texture";
     EXPECT_EQ(o.textureFile, "t.png");
@@ -117,12 +118,13 @@ TEST(RenderCommandLine, TorusKnotAndCurveOptionsSetTheTube)
                                  "--tube", "0.2", "--sectors", "300", "--sides", "12", "--smooth", "--tube-mode",
                                  "transform", "--up", "x", "-o", "a"});
     ASSERT_EQ(c.action, CommandLine::Action::Render) << c.error;
-    const TubeOptions& t = c.options.tube;
-    EXPECT_EQ(c.options.shape, RenderShape::TorusKnot);
-    EXPECT_EQ(t.p, 3);
-    EXPECT_EQ(t.q, 5);
-    EXPECT_EQ(t.majorRadius, 2.0f);
-    EXPECT_EQ(t.minorRadius, 0.5f);
+    const TorusKnotParameters& k = c.options.shape.torusKnot;
+    const TubeParameters& t = k.tube;
+    EXPECT_EQ(c.options.shape.kind, ShapeKind::TorusKnot);
+    EXPECT_EQ(k.p, 3);
+    EXPECT_EQ(k.q, 5);
+    EXPECT_EQ(k.majorRadius, 2.0f);
+    EXPECT_EQ(k.minorRadius, 0.5f);
     EXPECT_EQ(t.tubeRadius, 0.2f);
     EXPECT_EQ(t.sectorCount, 300);
     EXPECT_EQ(t.sideCount, 12);
@@ -131,9 +133,9 @@ TEST(RenderCommandLine, TorusKnotAndCurveOptionsSetTheTube)
     EXPECT_EQ(t.upAxis, 1);
     const CommandLine curve = parse({"--shape=curve", "--curve-file", "ring.txt", "--flat", "-o", "a"});
     ASSERT_EQ(curve.action, CommandLine::Action::Render) << curve.error;
-    EXPECT_EQ(curve.options.shape, RenderShape::Curve);
-    EXPECT_EQ(curve.options.tube.curveFile, "ring.txt");
-    EXPECT_EQ(curve.options.tube.smooth, false);
+    EXPECT_EQ(curve.options.shape.kind, ShapeKind::Curve);
+    EXPECT_EQ(curve.options.shape.curve.file, "ring.txt");
+    EXPECT_EQ(curve.options.shape.curve.tube.smooth, false);
 }
 
 void PrintTo(const BadLine& c, std::ostream* out)

@@ -15,47 +15,6 @@ namespace {
 
 using tooloptions::Handler;
 
-constexpr std::pair<std::string_view, ShapeKind> shapeWords[] = {
-    {"knot", ShapeKind::Knot}, {"torus", ShapeKind::Torus}, {"torus-knot", ShapeKind::TorusKnot},
-    {"curve", ShapeKind::Curve}};
-constexpr std::pair<std::string_view, int> axisWords[] = {{"x", 1}, {"y", 2}, {"z", 3}};
-constexpr std::pair<std::string_view, int> modeWords[] = {{"project", 0}, {"transform", 1}};
-
-// A number kept with the text the user typed, for the warnings.
-Handler given(std::optional<Given<float>>& field)
-{
-    return [&field](std::string_view value) {
-        float number = 0.0f;
-        std::string problem = tooloptions::readFloat(value, number);
-        if (problem.empty())
-            field = Given<float>{number, std::string(value)};
-        return problem;
-    };
-}
-
-Handler given(std::optional<Given<int>>& field)
-{
-    return [&field](std::string_view value) {
-        int number = 0;
-        std::string problem = tooloptions::readInt(value, number);
-        if (problem.empty())
-            field = Given<int>{number, std::string(value)};
-        return problem;
-    };
-}
-
-template <typename T, typename Field, std::size_t N>
-Handler word(Field& field, const std::pair<std::string_view, T> (&words)[N])
-{
-    return [&field, &words](std::string_view value) {
-        T meaning{};
-        std::string problem = tooloptions::readWord(value, words, meaning);
-        if (problem.empty())
-            field = meaning;
-        return problem;
-    };
-}
-
 Handler formatWord(std::optional<Format>& field)
 {
     return [&field](std::string_view value) {
@@ -81,73 +40,43 @@ Handler positive(std::optional<Given<float>>& field)
     };
 }
 
-Handler smoothness(std::optional<bool>& field, bool smooth)
-{
-    return [&field, smooth](std::string_view) {
-        field = smooth;
-        return std::string();
-    };
-}
-
 std::vector<tooloptions::Option> optionTable(Options& o)
 {
-    return {
+    std::vector<tooloptions::Option> table = {
         {"help", 0, false, {}},
         {"version", 0, false, {}},
         {"output", 'o', true, [&o](std::string_view v) { return tooloptions::readFileName(v, o.output); }},
         {"format", 0, true, formatWord(o.format)},
-        {"shape", 0, true, word(o.shape, shapeWords)},
-        {"major", 0, true, given(o.majorRadius)},
-        {"minor", 0, true, given(o.minorRadius)},
-        {"tube", 0, true, given(o.tubeRadius)},
-        {"leaves", 0, true, given(o.leafCount)},
-        {"p", 0, true, given(o.p)},
-        {"q", 0, true, given(o.q)},
-        {"curve-file", 0, true, [&o](std::string_view v) { return tooloptions::readFileName(v, o.curveFile); }},
-        {"sectors", 0, true, given(o.sectorCount)},
-        {"sides", 0, true, given(o.sideCount)},
-        {"smooth", 0, false, smoothness(o.smooth, true)},
-        {"flat", 0, false, smoothness(o.smooth, false)},
-        {"tube-mode", 0, true, word(o.tubeMode, modeWords)},
-        {"up", 0, true, word(o.upAxis, axisWords)},
+    };
+    for (tooloptions::Option& row :
+         shapeoptions::shapeOptionRows({"shape", "major", "minor", "tube", "leaves", "p", "q", "curve-file", "sectors",
+                                        "sides", "smooth", "flat", "tube-mode", "up"},
+                                       o.shape, o.given))
+        table.push_back(std::move(row));
+    table.insert(table.end(), {
         {"scale", 0, true, positive(o.scale)},
         {"size", 0, true, positive(o.size)},
         {"texture", 0, true, [&o](std::string_view v) { return tooloptions::readFileName(v, o.texture); }},
         {"as-built", 0, false, [&o](std::string_view) { o.asBuilt = true; return std::string(); }},
-    };
-}
-
-template <typename T>
-T valueOr(const std::optional<Given<T>>& given, T fallback)
-{
-    return given ? given->value : fallback;
+    });
+    return table;
 }
 
 // An option given for a shape it does not describe, named; or empty.
 std::string misplacedOption(const Options& o)
 {
-    const ShapeKind s = o.shape;
-    const bool tube = s != ShapeKind::Torus;
-    const struct {
-        bool given;
-        bool applies;
-        const char* name;
-    } rows[] = {
-        {o.majorRadius.has_value(), s != ShapeKind::Curve, "--major"},
-        {o.minorRadius.has_value(), s != ShapeKind::Curve, "--minor"},
-        {o.tubeRadius.has_value(), tube, "--tube"},
-        {o.tubeMode.has_value(), tube, "--tube-mode"},
-        {o.leafCount.has_value(), s == ShapeKind::Knot, "--leaves"},
-        {o.p.has_value(), s == ShapeKind::TorusKnot, "--p"},
-        {o.q.has_value(), s == ShapeKind::TorusKnot, "--q"},
-        {!o.curveFile.empty(), s == ShapeKind::Curve, "--curve-file"},
-    };
-    const char* const shapeNames[] = {"the knot", "the torus", "the torus knot", "the curve"};
-    for (const auto& row : rows)
-        if (row.given && !row.applies)
-            return "option " + tooloptions::quoted(row.name) + " does not apply to " +
-                   shapeNames[static_cast<int>(s)];
-    return {};
+    using enum ShapeKind;
+    return shapeoptions::misplacedOption(o.given, o.shape.kind,
+                                         {
+                                             {"--major", "major", {Knot, Torus, TorusKnot}},
+                                             {"--minor", "minor", {Knot, Torus, TorusKnot}},
+                                             {"--tube", "tube", {Knot, TorusKnot, Curve}},
+                                             {"--tube-mode", "tube-mode", {Knot, TorusKnot, Curve}},
+                                             {"--leaves", "leaves", {Knot}},
+                                             {"--p", "p", {TorusKnot}},
+                                             {"--q", "q", {TorusKnot}},
+                                             {"--curve-file", "curve-file", {Curve}},
+                                         });
 }
 
 ParseResult failure(std::string message)
@@ -174,11 +103,8 @@ ParseResult parseArguments(const std::vector<std::string_view>& args)
 
     if (const std::string misplaced = misplacedOption(options); !misplaced.empty())
         return failure(misplaced);
-    if (options.shape == ShapeKind::TorusKnot)
-        if (std::string error = torusKnotError(valueOr(options.p, 2), valueOr(options.q, 3)); !error.empty())
-            return failure(std::move(error));
-    if (options.shape == ShapeKind::Curve && options.curveFile.empty())
-        return failure("the curve needs its points: give --curve-file FILE");
+    if (std::string error = shapeoptions::shapeError(options.shape); !error.empty())
+        return failure(std::move(error));
     if (options.output.empty())
         return failure(tooloptions::noOutputFile);
     if (options.scale && options.size)

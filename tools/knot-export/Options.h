@@ -5,6 +5,8 @@
 #pragma once
 
 #include "Formats.h"
+#include "ShapeOptions.h"
+#include "ShapeParameters.h"
 
 #include <optional>
 #include <string>
@@ -13,9 +15,6 @@
 
 namespace knotexport {
 
-// The trefoil, its torus, a torus knot T(p, q), or a curve from a file.
-enum class ShapeKind { Knot, Torus, TorusKnot, Curve };
-
 // A number as the user typed it, kept for messages, beside its value.
 template <typename T>
 struct Given {
@@ -23,21 +22,10 @@ struct Given {
     std::string text;
 };
 
-// Unset fields take the viewer's values for the chosen shape.
+// The shape record starts at the viewer's values for every kind; the options change it.
 struct Options {
-    ShapeKind shape = ShapeKind::Knot;
-    std::optional<Given<float>> majorRadius;
-    std::optional<Given<float>> minorRadius;
-    std::optional<Given<float>> tubeRadius;
-    std::optional<Given<int>> leafCount;
-    std::optional<Given<int>> p;        // torus knot: turns about the axis
-    std::optional<Given<int>> q;        // torus knot: turns through the hole
-    std::string curveFile;              // curve: the file of its points
-    std::optional<Given<int>> sectorCount;
-    std::optional<Given<int>> sideCount;
-    std::optional<bool> smooth;
-    std::optional<int> tubeMode;  // 0 Project, 1 Transform
-    std::optional<int> upAxis;    // 1 X, 2 Y, 3 Z
+    ShapeParameters shape;
+    shapeoptions::GivenOptions given;  // the shape options given, as typed
     std::optional<Format> format;
     std::string output;  // "-" is standard output
     bool asBuilt = false;                // the shape's arrays as the viewer holds them, seams open

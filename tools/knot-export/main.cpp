@@ -1,12 +1,15 @@
 // knot-export [OPTION]... -o FILE
 //
-// Writes the viewer's trefoil knot or torus, with any parameters, as an OBJ,
-// PLY, STL, glTF or 3MF mesh, without a window or GL. See --help.
+// Writes the viewer's trefoil knot or torus, a torus knot or a tube along a
+// curve file, with any parameters, as an OBJ, PLY, STL, glTF or 3MF mesh,
+// without a window or GL. See --help.
 #include "Export.h"
 #include "Options.h"
 #include "Output.h"
 
+#include "AvailableMemory.h"
 #include "FatalSignals.h"
+#include "MeshBudget.h"
 
 #include <cstdio>
 #include <new>
@@ -45,7 +48,7 @@ int main(int argc, char** argv)
     case Action::Fail: printError(parsed.error); return usageFailure;
     case Action::Export: break;
     }
-    for (const std::string& refusal : {sizeError(parsed.options), memoryError(parsed.options, availableMemory())})
+    for (const std::string& refusal : {meshSizeError(parsed.options.shape), memoryError(parsed.options.shape, availableMemory())})
         if (!refusal.empty()) {
             printError(refusal);
             return usageFailure;

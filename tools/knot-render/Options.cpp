@@ -5,7 +5,6 @@
 #include "TrefoilKnot.h"
 
 #include <string_view>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -38,67 +37,29 @@ std::string readSize(std::string_view value, RenderOptions& options)
     return {};
 }
 
-constexpr std::pair<std::string_view, RenderShape> shapeWords[] = {
-    {"knot", RenderShape::Knot}, {"torus-knot", RenderShape::TorusKnot}, {"curve", RenderShape::Curve}};
-constexpr std::pair<std::string_view, int> modeWords[] = {{"project", 0}, {"transform", 1}};
-constexpr std::pair<std::string_view, int> axisWords[] = {{"x", 1}, {"y", 2}, {"z", 3}};
-
-template <typename T>
-Handler into(std::optional<T>& field)
-{
-    return [&field](std::string_view v) {
-        T value{};
-        std::string problem;
-        if constexpr (std::is_same_v<T, int>)
-            problem = tooloptions::readInt(v, value);
-        else
-            problem = tooloptions::readFloat(v, value);
-        if (problem.empty())
-            field = value;
-        return problem;
-    };
-}
-
-template <typename T, std::size_t N>
-Handler wordInto(std::optional<T>& field, const std::pair<std::string_view, T> (&words)[N])
-{
-    return [&field, &words](std::string_view v) {
-        T value{};
-        std::string problem = tooloptions::readWord(v, words, value);
-        if (problem.empty())
-            field = value;
-        return problem;
-    };
-}
+// the scene draws its torus anyway, so the knot's place takes the other kinds
+constexpr std::pair<std::string_view, ShapeKind> shapeWords[] = {
+    {"knot", ShapeKind::Knot}, {"torus-knot", ShapeKind::TorusKnot}, {"curve", ShapeKind::Curve}};
 
 // An option given for a shape it does not describe, named; or empty.
-std::string misplacedOption(const RenderOptions& o, bool leavesGiven)
+std::string misplacedOption(const RenderOptions& o)
 {
-    const TubeOptions& t = o.tube;
-    const bool tube = o.shape != RenderShape::Knot;
-    const struct {
-        bool given;
-        bool applies;
-        const char* name;
-    } rows[] = {
-        {leavesGiven, !tube, "--leaves"},
-        {t.p.has_value(), o.shape == RenderShape::TorusKnot, "--p"},
-        {t.q.has_value(), o.shape == RenderShape::TorusKnot, "--q"},
-        {t.majorRadius.has_value(), o.shape == RenderShape::TorusKnot, "--major"},
-        {t.minorRadius.has_value(), o.shape == RenderShape::TorusKnot, "--minor"},
-        {t.tubeRadius.has_value(), tube, "--tube"},
-        {t.sectorCount.has_value(), tube, "--sectors"},
-        {t.sideCount.has_value(), tube, "--sides"},
-        {t.smooth.has_value(), tube, "--smooth, --flat"},
-        {t.tubeMode.has_value(), tube, "--tube-mode"},
-        {t.upAxis.has_value(), tube, "--up"},
-        {!t.curveFile.empty(), o.shape == RenderShape::Curve, "--curve-file"},
-    };
-    const char* const shapeNames[] = {"the knot", "the torus knot", "the curve"};
-    for (const auto& row : rows)
-        if (row.given && !row.applies)
-            return "option " + quoted(row.name) + " does not apply to " + shapeNames[static_cast<int>(o.shape)];
-    return {};
+    using enum ShapeKind;
+    return shapeoptions::misplacedOption(o.given, o.shape.kind,
+                                         {
+                                             {"--leaves", "leaves", {Knot}},
+                                             {"--p", "p", {TorusKnot}},
+                                             {"--q", "q", {TorusKnot}},
+                                             {"--major", "major", {TorusKnot}},
+                                             {"--minor", "minor", {TorusKnot}},
+                                             {"--tube", "tube", {TorusKnot, Curve}},
+                                             {"--sectors", "sectors", {TorusKnot, Curve}},
+                                             {"--sides", "sides", {TorusKnot, Curve}},
+                                             {"--smooth, --flat", "smooth", {TorusKnot, Curve}},
+                                             {"--tube-mode", "tube-mode", {TorusKnot, Curve}},
+                                             {"--up", "up", {TorusKnot, Curve}},
+                                             {"--curve-file", "curve-file", {Curve}},
+                                         });
 }
 
 constexpr std::pair<std::string_view, DrawMode> drawWords[] = {
@@ -112,31 +73,19 @@ Handler flag(bool& field, bool value)
     };
 }
 
-std::vector<tooloptions::Option> optionTable(RenderOptions& o, bool& leavesGiven)
+std::vector<tooloptions::Option> optionTable(RenderOptions& o)
 {
     using namespace tooloptions;
-    TubeOptions& t = o.tube;
-    return {
-        {"shape", 0, true, [&o](std::string_view v) { return readWord(v, shapeWords, o.shape); }},
-        {"p", 0, true, into(t.p)},
-        {"q", 0, true, into(t.q)},
-        {"major", 0, true, into(t.majorRadius)},
-        {"minor", 0, true, into(t.minorRadius)},
-        {"tube", 0, true, into(t.tubeRadius)},
-        {"sectors", 0, true, into(t.sectorCount)},
-        {"sides", 0, true, into(t.sideCount)},
-        {"smooth", 0, false, [&t](std::string_view) { t.smooth = true; return std::string(); }},
-        {"flat", 0, false, [&t](std::string_view) { t.smooth = false; return std::string(); }},
-        {"tube-mode", 0, true, wordInto(t.tubeMode, modeWords)},
-        {"up", 0, true, wordInto(t.upAxis, axisWords)},
-        {"curve-file", 0, true, [&t](std::string_view v) { return readFileName(v, t.curveFile); }},
+    std::vector<Option> table = {
+        {"shape", 0, true, [&o](std::string_view v) { return readWord(v, shapeWords, o.shape.kind); }},
+    };
+    for (Option& row : shapeoptions::shapeOptionRows({"p", "q", "major", "minor", "tube", "sectors", "sides", "smooth",
+                                                      "flat", "tube-mode", "up", "curve-file", "leaves"},
+                                                     o.shape, o.given, shapeoptions::CountRange{minLeafCount, maxLeafCount}))
+        table.push_back(std::move(row));
+    table.insert(table.end(), {
         {"output", 'o', true, [&o](std::string_view v) { return readFileName(v, o.outputFile); }},
         {"size", 0, true, [&o](std::string_view v) { return readSize(v, o); }},
-        {"leaves", 0, true,
-         [&o, &leavesGiven](std::string_view v) {
-             leavesGiven = true;
-             return readInt(v, o.leafCount, minLeafCount, maxLeafCount);
-         }},
         {"path", 0, false, flag(o.showPath, true)},
         {"texture", 0, false, flag(o.showTexture, true)},
         {"texture-file", 0, true,
@@ -154,7 +103,8 @@ std::vector<tooloptions::Option> optionTable(RenderOptions& o, bool& leavesGiven
         {"distance", 0, true, [&o](std::string_view v) { return readFloat(v, o.distance); }},
         {"help", 'h', false, {}},
         {"version", 0, false, {}},
-    };
+    });
+    return table;
 }
 
 CommandLine failure(std::string error)
@@ -170,8 +120,7 @@ CommandLine failure(std::string error)
 CommandLine parseCommandLine(int argc, const char* const* argv)
 {
     CommandLine result;
-    bool leavesGiven = false;
-    const std::vector<tooloptions::Option> table = optionTable(result.options, leavesGiven);
+    const std::vector<tooloptions::Option> table = optionTable(result.options);
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const tooloptions::Parsed parsed = tooloptions::parse(table, args);
     if (!parsed.ok())
@@ -181,13 +130,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
         return result;
     }
     const RenderOptions& o = result.options;
-    if (std::string misplaced = misplacedOption(o, leavesGiven); !misplaced.empty())
+    if (std::string misplaced = misplacedOption(o); !misplaced.empty())
         return failure(std::move(misplaced));
-    if (o.shape == RenderShape::TorusKnot)
-        if (std::string error = torusKnotError(o.tube.p.value_or(2), o.tube.q.value_or(3)); !error.empty())
-            return failure(std::move(error));
-    if (o.shape == RenderShape::Curve && o.tube.curveFile.empty())
-        return failure("the curve needs its points: give --curve-file FILE");
+    if (std::string error = shapeoptions::shapeError(o.shape); !error.empty())
+        return failure(std::move(error));
     if (o.outputFile.empty())
         return failure(tooloptions::noOutputFile);
     return result;

@@ -3,34 +3,21 @@
 // command line fails before any window or file is made.
 #pragma once
 
+#include "ShapeOptions.h"
+#include "ShapeParameters.h"
+
 #include <optional>
 #include <string>
 
 enum class DrawMode { Fill = 0, Line = 1, Point = 2 };  // the viewer's drawMode numbers
-// The viewer's trefoil, or a tube along a torus knot T(p, q) or a curve file in its place.
-enum class RenderShape { Knot, TorusKnot, Curve };
-
-// How the tube of a torus knot or curve is made; unset fields take these defaults.
-struct TubeOptions {
-    std::optional<int> p, q;                 // T(2, 3)
-    std::optional<float> majorRadius;        // 1
-    std::optional<float> minorRadius;        // 0.4
-    std::optional<float> tubeRadius;         // 0.15
-    std::optional<int> sectorCount;          // 180
-    std::optional<int> sideCount;            // 18
-    std::optional<bool> smooth;              // flat
-    std::optional<int> tubeMode;             // 0 Project, 1 Transform
-    std::optional<int> upAxis;               // 1 X, 2 Y, 3 Z
-    std::string curveFile;
-};
-
 struct RenderOptions {
     std::string outputFile;                          // required
     int width = 800;                                 // at least 1; the GL's own limit is checked later
     int height = 800;
-    int leafCount = 3;                               // 2..10, as key N steps it in the viewer
-    RenderShape shape = RenderShape::Knot;
-    TubeOptions tube;                                // torus-knot and curve only
+    // The viewer's trefoil (its N from 2 to 10, as key N steps it), or a tube along a torus knot
+    // or a curve file in its place; never the torus, which the scene draws anyway.
+    ShapeParameters shape;
+    shapeoptions::GivenOptions given;                // the shape options given, as typed
     bool showPath = false;
     bool showTexture = false;                        // also set by --texture-file
     std::string textureFile = "grid4096x512.png";    // relative to the working directory

@@ -4,8 +4,7 @@
 #include "OffscreenTarget.h"
 #include "Options.h"
 
-#include "CurveFromFile.h"
-#include "CurveTube.h"
+#include "BuiltShape.h"
 #include "FatalSignals.h"
 #include "FrameLoop.h"
 #include "Input.h"
@@ -13,7 +12,8 @@
 #include "Png.h"
 #include "Scene.h"
 #include "Texture.h"
-#include "TorusKnotCurve.h"
+#include "ShapeOptions.h"
+#include "TubeSoundness.h"
 #include "ViewerState.h"
 
 #include <iostream>
@@ -62,22 +62,9 @@ void applyOptions(const RenderOptions& options)
     viewerState.showPath = options.showPath;
     viewerState.showTexture = options.showTexture;
     viewerState.showTorus = options.showTorus;
-    viewerState.leafCount = options.leafCount;
-    knot.setLeafCount(options.leafCount);
+    viewerState.leafCount = options.shape.knot.leafCount;
+    knot.setLeafCount(options.shape.knot.leafCount);
     viewerState.drawMode = static_cast<int>(options.drawMode);
-}
-
-// The curve of a torus knot or a curve file, or the one-line reason there is none.
-CurveResult sweptCurve(const RenderOptions& options)
-{
-    const TubeOptions& t = options.tube;
-    const int sectors = t.sectorCount.value_or(kDefaultCurveSampleCount);
-    if (options.shape == RenderShape::Curve)
-        return curveFromFile(t.curveFile, sectors);
-    return torusKnotCurve(
-        t.p.value_or(kDefaultTorusKnotP), t.q.value_or(kDefaultTorusKnotQ),
-        positiveOr(t.majorRadius.value_or(kDefaultTorusKnotMajorRadius), kDefaultTorusKnotMajorRadius),
-        positiveOr(t.minorRadius.value_or(kDefaultTorusKnotMinorRadius), kDefaultTorusKnotMinorRadius), sectors);
 }
 
 int render(const RenderOptions& options)
@@ -88,19 +75,16 @@ int render(const RenderOptions& options)
         return fail(output.error(), renderFailure);
 
     // a curve file that gives no curve fails before any window is made
-    std::optional<CurveTube> tube;
+    std::optional<BuiltShape> shape;
     // the scene's pointer must not outlive the tube
     struct Unset {
         ~Unset() { sweptTube = nullptr; }
     } unset;
-    if (options.shape != RenderShape::Knot) {
-        CurveResult curve = sweptCurve(options);
-        if (!curve.error.empty())
-            return fail(curve.error, usageFailure);
-        const TubeOptions& t = options.tube;
-        tube.emplace(std::move(curve.samples), t.tubeRadius.value_or(CurveTube::kDefaultTubeRadius),
-                     t.sideCount.value_or(18), t.smooth.value_or(false), t.upAxis.value_or(3), t.tubeMode.value_or(0));
-        sweptTube = &*tube;
+    if (options.shape.kind != ShapeKind::Knot) {
+        shape.emplace(options.shape);
+        if (!shape->error().empty())
+            return fail(shape->error(), usageFailure);
+        sweptTube = shape->curveTube();
     }
 
     HiddenWindow window;
@@ -121,6 +105,9 @@ int render(const RenderOptions& options)
 
     initGl();
     applyOptions(options);
+    // the picture is made all the same: it shows the user what the fault looks like
+    if (const TubeSoundness soundness = shape ? shapeSoundness(*shape) : tubeSoundness(knot); !soundness.sound())
+        std::cerr << "knot-render: warning: " << shapeoptions::soundnessMessage(soundness) << std::endl;
     applyDrawMode(viewerState.drawMode);
     if (std::string why; options.showTexture && !loadSceneTexture(options.textureFile, why))
         return fail("cannot load the texture '" + options.textureFile + "': " + why, renderFailure);

@@ -1,0 +1,41 @@
+// A shape of any kind built from its parameter record: the trefoil knot, the
+// torus, or a tube along a torus knot or a curve file. It holds the record as
+// the shape used it, so a program shows, reports and writes what was built,
+// not what was asked for.
+#pragma once
+
+#include "CurveTube.h"
+#include "ShapeParameters.h"
+#include "Torus.h"
+#include "TrefoilKnot.h"
+
+#include <optional>
+#include <string>
+
+class BuiltShape {
+public:
+    // Builds the kind the record names; a curve file is read here.
+    explicit BuiltShape(const ShapeParameters& asked);
+    BuiltShape(const BuiltShape&) = delete;
+    BuiltShape& operator=(const BuiltShape&) = delete;
+
+    // Empty when the shape was built, else the one-line reason there is none: a (p, q) that is no
+    // single curve, or a curve file's "NAME:LINE: reason". Then mesh() must not be called.
+    const std::string& error() const { return failure; }
+    // The record as the shape used it; only the record of used().kind is filled in.
+    const ShapeParameters& used() const { return parameters; }
+
+    const IndexedMesh& mesh() const;
+    // The tube along a path (knot, torus knot, curve); null for the torus.
+    const TubeMesh* tube() const;
+    const TrefoilKnot* knot() const { return trefoil ? &*trefoil : nullptr; }
+    const Torus* torus() const { return ring ? &*ring : nullptr; }
+    const CurveTube* curveTube() const { return swept ? &*swept : nullptr; }
+
+private:
+    ShapeParameters parameters;
+    std::optional<TrefoilKnot> trefoil;
+    std::optional<Torus> ring;
+    std::optional<CurveTube> swept;
+    std::string failure;
+};

@@ -1,0 +1,28 @@
+#include "ShapeParameters.h"
+
+TubeParameters* ShapeParameters::tube()
+{
+    return const_cast<TubeParameters*>(static_cast<const ShapeParameters*>(this)->tube());
+}
+
+const TubeParameters* ShapeParameters::tube() const
+{
+    switch (kind) {
+    case ShapeKind::Knot: return &knot.tube;
+    case ShapeKind::TorusKnot: return &torusKnot.tube;
+    case ShapeKind::Curve: return &curve.tube;
+    case ShapeKind::Torus: break;
+    }
+    return nullptr;
+}
+
+const char* shapeKindName(ShapeKind kind)
+{
+    switch (kind) {
+    case ShapeKind::Knot: return "knot";
+    case ShapeKind::Torus: return "torus";
+    case ShapeKind::TorusKnot: return "torus-knot";
+    case ShapeKind::Curve: return "curve";
+    }
+    return "knot";
+}

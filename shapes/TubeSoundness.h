@@ -1,0 +1,52 @@
+// Whether a built shape is fit to be one closed solid: a file of it is what a
+// slicer or a renderer can take as a body, and a picture of it shows a body.
+// A tube is not when its numbers are not finite (coordinates that overflow
+// single precision, or rings folded so far that they reach infinity), when
+// its rings stray far from their path (a carried ring folded over), when its
+// path bends tighter than the tube is thick (the inner side of every ring
+// there passes the next ring's, in either tube mode), or when it has only two
+// sides (a flat ribbon, a surface with no inside). The answer says which, in
+// words, and what kind of change would mend it.
+#pragma once
+
+#include <string>
+
+class BuiltShape;
+class CurveTube;
+class Torus;
+class TrefoilKnot;
+
+enum class TubeFault { None, Overflow, NotFinite, RingsStray, TightBend, Ribbon };
+
+// What would mend a fault, for a program to put in its own words (its options, its keys).
+enum class TubeFix { None, SmallerRadii, MoreSectorsOrTransform, ThinnerTubeOrMoreSectors, MoreSides };
+
+struct TubeSoundness {
+    TubeFault fault = TubeFault::None;
+    std::string reason;  // one clause without a line end, empty when sound
+    TubeFix fix = TubeFix::None;
+
+    bool sound() const { return fault == TubeFault::None; }
+    // A ribbon is still a surface that a mesh file can hold; the other faults leave no usable mesh.
+    bool writable() const { return fault == TubeFault::None || fault == TubeFault::Ribbon; }
+};
+
+// The largest distance of a ring point from its path sample, in tube radii: 1 for a round tube.
+double ringStray(const TrefoilKnot& knot);
+double ringStray(const CurveTube& tube);
+
+// A tube whose rings stray further is folded. The viewer's knots (2 to 10 leaves, 90 sectors,
+// 18 sides, either mode) reach 1.053; a tube this far out of round overlaps itself.
+inline constexpr double kMaxRingStray = 2.0;
+
+// Beyond this a knot's squared lengths (the frames' normalisation) overflow single
+// precision: a knot of radius 1.5e19 already has infinite coordinates.
+inline constexpr float kLargestSafeLength = 1e18f;
+
+// The checks in the order above; the first that fails is the answer.
+TubeSoundness tubeSoundness(const TrefoilKnot& knot);
+TubeSoundness tubeSoundness(const CurveTube& tube);
+// The torus has no path to fold along: only its numbers can fail.
+TubeSoundness torusSoundness(const Torus& torus);
+// Whichever of the above the built shape is; sound for a shape that failed to build.
+TubeSoundness shapeSoundness(const BuiltShape& shape);

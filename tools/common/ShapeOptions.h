@@ -1,0 +1,66 @@
+// The options that describe a shape, one table for every program: each row
+// writes its value into every record of a ShapeParameters that has the value
+// (--major sets the trefoil's, the torus's and the torus knot's), so the record
+// of whichever --shape is chosen, before or after, holds it; and it notes the
+// option as given, with the text as typed, for the checks after the parse and
+// for the warnings that name a value the shape did not use.
+#pragma once
+
+#include "ShapeParameters.h"
+#include "ToolOptions.h"
+#include "TubeSoundness.h"
+
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace shapeoptions {
+
+// The shape options given on a command line: the long name (without "--") and the text of its value.
+class GivenOptions {
+public:
+    void note(std::string_view name, std::string_view text) { texts[std::string(name)] = std::string(text); }
+    bool has(std::string_view name) const { return texts.find(name) != texts.end(); }
+    // The value as typed, or null when the option was not given.
+    const std::string* text(std::string_view name) const;
+
+private:
+    std::map<std::string, std::string, std::less<>> texts;
+};
+
+// Bounds a program puts on a count beyond the shapes' own minimums (the viewer's range of N).
+struct CountRange {
+    int min;
+    int max;
+};
+
+// Rows for these options, by long name: shape, major, minor, tube, leaves, p, q, curve-file,
+// sectors, sides, smooth, flat, tube-mode, up. `leaves`, when given, bounds --leaves.
+std::vector<tooloptions::Option> shapeOptionRows(std::initializer_list<std::string_view> names, ShapeParameters& shape,
+                                                 GivenOptions& given, std::optional<CountRange> leaves = {});
+
+// Which kinds an option describes, for a program to refuse one given for another kind.
+struct Applies {
+    std::string_view option;  // as named in the message, e.g. "--smooth, --flat"
+    std::string_view given;   // the long name it is noted under
+    std::initializer_list<ShapeKind> kinds;
+};
+// "option '--p' does not apply to the knot" for the first row given for a kind it does not list; or empty.
+std::string misplacedOption(const GivenOptions& given, ShapeKind kind, std::initializer_list<Applies> rows);
+
+// "the knot", "the torus", "the torus knot", "the curve".
+const char* kindInWords(ShapeKind kind);
+
+// What every program checks once the parse is through: a torus knot that is no single curve,
+// a curve without its file. Empty when the record can be built.
+std::string shapeError(const ShapeParameters& shape);
+
+// The way to mend a tube's fault in the options' words: "; use more --sectors or --tube-mode transform".
+std::string fixAdvice(TubeFix fix);
+// The reason and its advice as one line, as the programs print it.
+std::string soundnessMessage(const TubeSoundness& soundness);
+
+}  // namespace shapeoptions
