@@ -66,6 +66,26 @@ struct Size {
 };
 constexpr Size sizes[] = {{90, 18}, {900, 18}, {9000, 18}, {9000, 180}};
 
+// The viewer's shapes at a benchmark's size.
+TrefoilKnotParameters knotOf(Size size, bool smooth, int mode)
+{
+    TrefoilKnotParameters knot;
+    knot.tube.sectorCount = size.sectors;
+    knot.tube.sideCount = size.sides;
+    knot.tube.smooth = smooth;
+    knot.tube.tubeMode = mode;
+    return knot;
+}
+
+TorusParameters torusOf(Size size, bool smooth)
+{
+    TorusParameters torus;
+    torus.sectorCount = size.sectors;
+    torus.sideCount = size.sides;
+    torus.smooth = smooth;
+    return torus;
+}
+
 std::string sizeName(const Size& size) { return std::to_string(size.sectors) + "x" + std::to_string(size.sides); }
 
 // Untimed builds for 50 ms (at least one) before every repetition, so that
@@ -143,7 +163,7 @@ void countMemory(benchmark::State& state, Make make, Rebuild rebuild)
 
 void knotBuild(benchmark::State& state, bool smooth, int mode, Size size)
 {
-    TrefoilKnot knot(1.0f, 0.5f, 0.2f, 3, size.sectors, size.sides, smooth, 3, mode);
+    TrefoilKnot knot(knotOf(size, smooth, mode));
     const auto build = [&knot, smooth] {
         if (smooth)
             knot.buildSmooth();
@@ -155,24 +175,24 @@ void knotBuild(benchmark::State& state, bool smooth, int mode, Size size)
     timedBuilds(state, build);
     countVertices(state, knot);
     countMemory(
-        state, [=] { return TrefoilKnot(1.0f, 0.5f, 0.2f, 3, size.sectors, size.sides, smooth, 3, mode); },
+        state, [=] { return TrefoilKnot(knotOf(size, smooth, mode)); },
         [smooth](TrefoilKnot& k) { smooth ? k.buildSmooth() : k.buildFlat(); });
 }
 
 void knotNewBuild(benchmark::State& state, bool smooth, int mode, Size size)
 {
     const auto build = [smooth, mode, size] {
-        const TrefoilKnot knot(1.0f, 0.5f, 0.2f, 3, size.sectors, size.sides, smooth, 3, mode);
+        const TrefoilKnot knot(knotOf(size, smooth, mode));
         benchmark::DoNotOptimize(knot.getInterleavedVertices().data());
         benchmark::ClobberMemory();
     };
     timedBuilds(state, build);
-    countVertices(state, TrefoilKnot(1.0f, 0.5f, 0.2f, 3, size.sectors, size.sides, smooth, 3, mode));
+    countVertices(state, TrefoilKnot(knotOf(size, smooth, mode)));
 }
 
 void torusBuild(benchmark::State& state, bool smooth, Size size)
 {
-    Torus torus(1.0f, 0.5f, size.sectors, size.sides, smooth, 3);
+    Torus torus(torusOf(size, smooth));
     const auto build = [&torus, smooth] {
         if (smooth)
             torus.buildSmooth();
@@ -184,7 +204,7 @@ void torusBuild(benchmark::State& state, bool smooth, Size size)
     timedBuilds(state, build);
     countVertices(state, torus);
     countMemory(
-        state, [=] { return Torus(1.0f, 0.5f, size.sectors, size.sides, smooth, 3); },
+        state, [=] { return Torus(torusOf(size, smooth)); },
         [smooth](Torus& t) { smooth ? t.buildSmooth() : t.buildFlat(); });
 }
 

@@ -181,8 +181,8 @@ void uploadTexture(const char* fileName)
 int main(int argc, char** argv)
 {
     // the viewer's knot and torus, in the viewer's order
-    TrefoilKnot knot(1.0f, 0.5f, 0.2f, 3, 90, 18, false, 3, Project);
-    Torus torus(1.0f, 0.5f, 90, 18, true, 3);
+    TrefoilKnot knot{TrefoilKnotParameters{}};
+    Torus torus{TorusParameters{}};
     knotMesh = &knot;
     torusMesh = &torus;
 

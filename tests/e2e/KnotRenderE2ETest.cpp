@@ -245,6 +245,41 @@ TEST_F(KnotRenderE2E, TorusKnotsAndCurvesTakeTheKnotsPlace)
     EXPECT_EQ(listDirectory(dir), (std::vector<std::string>{"bad.txt", "curve.png", "knot.png"}));
 }
 
+// A tube that is no sound solid is still drawn, as the viewer draws it, with the same reason
+// knot-export gives for refusing it.
+TEST_F(KnotRenderE2E, AnUnsoundTubeIsDrawnWithTheExportsReasonAsAWarning)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string reason;
+        bool exportRefuses;  // a ribbon is still a surface a file can hold
+    } cases[] = {
+        {{"--shape", "torus-knot", "--tube", "1.5"},
+         "the tube folds over itself: the path bends with a radius of 0.8 at sample 18, within the tube's radius 1.5; "
+         "use a thinner --tube or more --sectors",
+         true},
+        {{"--shape", "torus-knot", "--sides", "2"},
+         "the tube has two sides: it is a flat ribbon with no inside, not a solid; use --sides 3 or more", false},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-o", (dir / "k.png").string()});
+        Render run(args, dir, logs);
+        EXPECT_EQ(run.wait(), 0) << run.err();
+        EXPECT_EQ(run.err(), "knot-render: warning: " + c.reason + "\n");
+        Png image;
+        EXPECT_TRUE(image.read((dir / "k.png").c_str())) << image.getMessage();
+
+        std::vector<std::string> exportArgs = c.args;
+        exportArgs.insert(exportArgs.end(), {"-o", (dir / "k.stl").string()});
+        Child exported(KNOT_BUILD_DIR "/knot-export", exportArgs, renderSettings(dir, logs, {}));
+        EXPECT_EQ(exported.wait(), c.exportRefuses ? 2 : 0);
+        EXPECT_EQ(exported.err(), c.exportRefuses ? "knot-export: " + c.reason + "\n" : "");
+        fs::remove(dir / "k.png");
+        fs::remove(dir / "k.stl");
+    }
+}
+
 TEST_F(KnotRenderE2E, SceneOptionsChangeWhatIsDrawn)
 {
     const Picture standard = render({}, "standard.png");
