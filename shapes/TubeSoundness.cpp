@@ -18,7 +18,7 @@ namespace {
 constexpr std::size_t kCheckedPerThread = 1 << 17;
 
 template <typename Tube>
-double largestRingDistance(const Tube& tube)
+double ringRadiusOf(const Tube& tube)
 {
     const std::vector<float>& v = tube.getVertices();
     const std::vector<float>& path = tube.getPathPoints();
@@ -103,10 +103,10 @@ TubeSoundness soundness(const Tube& tube, float largest)
         return {TubeFault::NotFinite, "the tube folds over itself: its ring points are not finite numbers",
                 TubeFix::MoreSectorsOrTransform};
     }
-    if (const double stray = ringStray(tube); stray > kMaxRingStray)
-        return {TubeFault::RingsStray,
+    if (const double stray = largestRingRadius(tube); stray > kMaxRingRadius)
+        return {TubeFault::RingsOffPath,
                 "the tube folds over itself: ring points lie up to " + lengthText(stray) +
-                    " tube radii from the path (at most " + lengthText(kMaxRingStray) + ")",
+                    " tube radii from the path (at most " + lengthText(kMaxRingRadius) + ")",
                 TubeFix::MoreSectorsOrTransform};
     // round rings that still cross their neighbours: inside a bend tighter than the tube, in either mode
     if (const CurveBend bend = tightestBend(tube.getCurve().samples); bend.radius <= tube.getTubeRadius())
@@ -123,8 +123,8 @@ TubeSoundness soundness(const Tube& tube, float largest)
 
 }  // namespace
 
-double ringStray(const TrefoilKnot& knot) { return largestRingDistance(knot); }
-double ringStray(const CurveTube& tube) { return largestRingDistance(tube); }
+double largestRingRadius(const TrefoilKnot& knot) { return ringRadiusOf(knot); }
+double largestRingRadius(const CurveTube& tube) { return ringRadiusOf(tube); }
 
 TubeSoundness tubeSoundness(const TrefoilKnot& knot)
 {

@@ -16,7 +16,7 @@ class CurveTube;
 class Torus;
 class TrefoilKnot;
 
-enum class TubeFault { None, Overflow, NotFinite, RingsStray, TightBend, Ribbon };
+enum class TubeFault { None, Overflow, NotFinite, RingsOffPath, TightBend, Ribbon };
 
 // What would mend a fault, for a program to put in its own words (its options, its keys).
 enum class TubeFix { None, SmallerRadii, MoreSectorsOrTransform, ThinnerTubeOrMoreSectors, MoreSides };
@@ -32,12 +32,12 @@ struct TubeSoundness {
 };
 
 // The largest distance of a ring point from its path sample, in tube radii: 1 for a round tube.
-double ringStray(const TrefoilKnot& knot);
-double ringStray(const CurveTube& tube);
+double largestRingRadius(const TrefoilKnot& knot);
+double largestRingRadius(const CurveTube& tube);
 
 // A tube whose rings stray further is folded. The viewer's knots (2 to 10 leaves, 90 sectors,
 // 18 sides, either mode) reach 1.053; a tube this far out of round overlaps itself.
-inline constexpr double kMaxRingStray = 2.0;
+inline constexpr double kMaxRingRadius = 2.0;
 
 // Beyond this a knot's squared lengths (the frames' normalisation) overflow single
 // precision: a knot of radius 1.5e19 already has infinite coordinates.

@@ -146,6 +146,11 @@ TEST_F(KnotRenderE2E, RefusesBadRunsWithOneErrorLineAndWritesNothing)
         {"output directory missing", {"-o", "no/such/dir/out.png"}, 1,
          "cannot write 'no/such/dir/out.png': No such file or directory"},
         {"output is a directory", {"-o", "a-directory"}, 1, "cannot write 'a-directory': Is a directory"},
+        {"more sectors than 32-bit vertex numbers reach",
+         {"--shape", "torus-knot", "--sectors", "2000000000", "-o", "OUT"}, 2,
+         "2000000000 sectors by 18 sides is too large a mesh for 32-bit vertex numbers"},
+        {"more sides than 32-bit vertex numbers reach", {"--shape", "torus-knot", "--sides", "100000000", "-o", "OUT"},
+         2, "180 sectors by 100000000 sides is too large a mesh for 32-bit vertex numbers"},
         {"no DISPLAY", {"-o", "OUT"}, 1, "no X display: DISPLAY is not set", ""},
         {"unreachable display", {"-o", "OUT"}, 1, "cannot open the X display ':4711'", ":4711"},
     };

@@ -661,17 +661,17 @@ TEST_P(TightBends, AreRefusedAsFoldedWithTheBendAndTheRadius)
 INSTANTIATE_TEST_SUITE_P(Table, TightBends, ::testing::ValuesIn(tightBends));
 
 // Every knot the viewer shows stays round within a few per cent, far inside the bound.
-TEST(RingStray, ViewerKnotsExportWithAWideMargin)
+TEST(RingRadius, ViewerKnotsExportWithAWideMargin)
 {
     double worst = 0.0;
     for (int leaves = 2; leaves <= 10; ++leaves)
         for (int mode : {0, 1})
             for (bool smooth : {false, true}) {
                 const TrefoilKnot knot(1.0f, 0.5f, 0.2f, leaves, 90, 18, smooth, 3, mode);
-                worst = std::max(worst, ringStray(knot));
+                worst = std::max(worst, largestRingRadius(knot));
             }
     EXPECT_GE(worst, 1.0);
-    EXPECT_LT(worst, 1.06) << "the bound of " << kMaxRingStray << " leaves room to spare";
+    EXPECT_LT(worst, 1.06) << "the bound of " << kMaxRingRadius << " leaves room to spare";
 
     for (auto args : {std::initializer_list<std::string_view>{"--leaves", "10", "-o", "-"},
                       std::initializer_list<std::string_view>{"--leaves", "47", "--tube-mode", "transform", "-o", "-"},
@@ -683,13 +683,13 @@ TEST(RingStray, ViewerKnotsExportWithAWideMargin)
     }
 }
 
-TEST(RingStray, FindsTheRingOfEveryVertexInBothBuilds)
+TEST(RingRadius, FindsTheRingOfEveryVertexInBothBuilds)
 {
     // a round tube of any radius: every ring point lies one tube radius from its sample
     for (bool smooth : {false, true})
         for (float tube : {0.01f, 0.2f, 3.0f}) {
             const TrefoilKnot knot(1.0f, 0.5f, tube, 3, 18, 4, smooth, 2, 1);
-            EXPECT_NEAR(ringStray(knot), 1.0, 1e-5) << "smooth " << smooth << " tube " << tube;
+            EXPECT_NEAR(largestRingRadius(knot), 1.0, 1e-5) << "smooth " << smooth << " tube " << tube;
         }
 }
 

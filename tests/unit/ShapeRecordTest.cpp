@@ -224,7 +224,7 @@ const UnsoundCase unsoundCases[] = {
      "the mesh's coordinates overflow single precision"},
     {"HugeTorus", torusOf(3e38f, 3e38f), TubeFault::Overflow, TubeFix::SmallerRadii,
      "the mesh's coordinates overflow single precision"},
-    {"ManyLeavesFewSectors", knotWith(1.0f, 47, 90, 0), TubeFault::RingsStray, TubeFix::MoreSectorsOrTransform,
+    {"ManyLeavesFewSectors", knotWith(1.0f, 47, 90, 0), TubeFault::RingsOffPath, TubeFix::MoreSectorsOrTransform,
      "the tube folds over itself: ring points lie up to "},
 };
 

@@ -4,10 +4,12 @@
 #include "OffscreenTarget.h"
 #include "Options.h"
 
+#include "AvailableMemory.h"
 #include "BuiltShape.h"
 #include "FatalSignals.h"
 #include "FrameLoop.h"
 #include "Input.h"
+#include "MeshBudget.h"
 #include "OutputFile.h"
 #include "Png.h"
 #include "Scene.h"
@@ -80,8 +82,16 @@ int render(const RenderOptions& options)
     struct Unset {
         ~Unset() { sweptTube = nullptr; }
     } unset;
+    // a mesh that cannot fit is refused before anything is built, as knot-export refuses it
+    for (const std::string& refusal : {meshSizeError(options.shape), memoryError(options.shape, availableMemory())})
+        if (!refusal.empty())
+            return fail(refusal, usageFailure);
     if (options.shape.kind != ShapeKind::Knot) {
-        shape.emplace(options.shape);
+        try {
+            shape.emplace(options.shape);
+        } catch (const std::bad_alloc&) {
+            return fail("out of memory while building the mesh", renderFailure);
+        }
         if (!shape->error().empty())
             return fail(shape->error(), usageFailure);
         sweptTube = shape->curveTube();
