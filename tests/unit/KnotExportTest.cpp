@@ -39,6 +39,7 @@
 
 namespace fs = std::filesystem;
 using namespace knotexport;
+using namespace meshfiles;
 
 namespace {
 

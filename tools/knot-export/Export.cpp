@@ -10,6 +10,7 @@
 #include "Png.h"
 #include "ThreeMfWriter.h"
 #include "TorusKnotCurve.h"
+#include "WriteMesh.h"
 
 #include <algorithm>
 #include <atomic>
@@ -26,6 +27,8 @@
 #include <sys/sysinfo.h>
 
 namespace knotexport {
+
+using namespace meshfiles;
 
 namespace {
 
@@ -471,17 +474,7 @@ MeshView ShapeExport::view() const
 
 bool ShapeExport::write(ByteSink& sink) const
 {
-    const MeshView mesh = view();
-    switch (format) {
-    case Format::Ply: return writePly(mesh, settings, true, sink);
-    case Format::PlyAscii: return writePly(mesh, settings, false, sink);
-    case Format::Stl: return writeStl(mesh, settings, sink);
-    case Format::Glb:
-    case Format::Gltf: return writeGltf(mesh, settings, {format == Format::Glb, texture}, sink);
-    case Format::ThreeMf: return writeThreeMf(mesh, settings, sink);
-    case Format::Obj: break;
-    }
-    return writeObj(mesh, settings, sink);
+    return writeMesh(format, view(), settings, texture, sink);
 }
 
 Exported exportMesh(const Options& options)

@@ -20,6 +20,12 @@ class TrefoilKnot;
 
 namespace knotexport {
 
+using meshfiles::ByteSink;
+using meshfiles::GridLayout;
+using meshfiles::MeshArrays;
+using meshfiles::MeshView;
+using meshfiles::WriteSettings;
+
 // The parameters a built shape reports; the knot-only ones are unused for the torus.
 struct Parameters {
     ShapeKind shape = ShapeKind::Knot;
@@ -42,8 +48,6 @@ struct Exported {
     std::string bytes;
     std::string error;  // set when the mesh is not fit to write (folded, overflowing); then bytes is empty
 };
-
-class ByteSink;
 
 // The shape the options name, built, checked and ready to be streamed. Everything that
 // can go wrong before the first byte (a mesh unfit to write, an unreadable texture) is

@@ -13,6 +13,7 @@ namespace knotexport {
 
 namespace {
 
+using namespace meshfiles;
 using tooloptions::Handler;
 
 constexpr std::pair<std::string_view, ShapeKind> shapeWords[] = {

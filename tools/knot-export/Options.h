@@ -13,6 +13,8 @@
 
 namespace knotexport {
 
+using meshfiles::Format;
+
 // The trefoil, its torus, a torus knot T(p, q), or a curve from a file.
 enum class ShapeKind { Knot, Torus, TorusKnot, Curve };
 

@@ -14,7 +14,7 @@
 #include <array>
 #include <cstdint>
 
-namespace knotexport {
+namespace meshfiles {
 
 // How a build numbers its vertices on the grid.
 struct GridLayout {
@@ -74,4 +74,4 @@ private:
     bool closedMesh = false;
 };
 
-}  // namespace knotexport
+}  // namespace meshfiles

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace knotexport {
+namespace meshfiles {
 
 enum class Format { Obj, Ply, PlyAscii, Stl, Glb, Gltf, ThreeMf };
 
@@ -27,4 +27,4 @@ Extension formatFromExtension(std::string_view fileName, Format& format, std::st
 // "an extension .ext names no format knot-export writes (.obj, ...); name the format with --format"
 std::string unknownExtensionMessage(const std::string& extension);
 
-}  // namespace knotexport
+}  // namespace meshfiles

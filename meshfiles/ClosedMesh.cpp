@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace knotexport {
+namespace meshfiles {
 
 namespace {
 
@@ -139,4 +139,4 @@ std::uint32_t MeshView::normalOf(std::uint32_t vertex) const
     return closedMesh && grid.quads ? vertex / 4 : vertex;
 }
 
-}  // namespace knotexport
+}  // namespace meshfiles
