@@ -318,7 +318,7 @@ int main(int argc, char** argv)
     }
 
     const meshfiles::MeshArrays arrays = meshfiles::meshArrays(knot);
-    const meshfiles::MeshView closed = meshfiles::MeshView::closed(arrays, meshfiles::knotLayout(sectors, sides, false));
+    const meshfiles::MeshView closed = meshfiles::MeshView::closed(arrays, knot.grid());
     if (recipe == "gather")
         return gather(closed).positions.empty() ? 1 : 0;
 

@@ -1,46 +1,27 @@
-// The shapes' meshes as their files need them. Both shapes build a grid of
-// (rows + 1) x (columns + 1) ring points whose last row repeats the first and
-// whose last column repeats the first column (the seams, kept apart in the
-// arrays for their texture coordinates); a flat build also gives every quad
-// four vertices of its own. A closed mesh joins all these copies by that grid,
-// not by distance: point (r, c) is one position whatever copy names it, taken
-// from the copy at row r < rows, column c < columns, so that every file writes
-// the same bits for a shared corner. Normals and texture coordinates stay as
-// the build made them; only positions are shared.
+// The shapes' meshes as their files need them. A shape's arrays keep apart
+// the copies of a grid point (the seams, and in a flat build every quad's own
+// corners; see MeshGrid.h). A closed mesh joins all these copies by the grid
+// the shape gives, not by distance: point (r, c) is one position whatever copy
+// names it, taken from the copy at row r < rows, column c < columns, so that
+// every file writes the same bits for a shared corner. Normals and texture
+// coordinates stay as the build made them; only positions are shared.
 #pragma once
 
+#include "MeshGrid.h"
 #include "MeshWriters.h"
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace meshfiles {
-
-// How a build numbers its vertices on the grid.
-struct GridLayout {
-    std::uint32_t rows = 0;     // distinct rows: the seam row repeats row 0
-    std::uint32_t columns = 0;  // distinct columns: the seam column repeats column 0
-    bool quads = false;         // flat build: vertex 4q + k is corner k of quad q = row * columns + column
-    // flat build: the (row, column) step from the quad's first corner to its corner k
-    std::array<std::array<std::uint8_t, 2>, 4> cornerSteps{};
-
-    // What the build must hold for this layout to describe it.
-    std::uint64_t vertexCount() const;
-    std::uint64_t indexCount() const { return 6ull * rows * columns; }
-};
-
-// Rings along the path by points around the tube; quad corners A, B, C, D.
-GridLayout knotLayout(int sectorCount, int sideCount, bool smooth);
-// Rings around the tube by sectors around the axis; quad corners A, C, B, D'.
-GridLayout torusLayout(int sectorCount, int sideCount, bool smooth);
 
 // The lists a file writes and, for each vertex of the shape's arrays, its entry in each.
 // As built, every list is the shape's own array and every entry the vertex itself.
 class MeshView {
 public:
     static MeshView asBuilt(const MeshArrays& arrays);
-    // `layout` must describe `arrays` (see GridLayout's counts).
-    static MeshView closed(const MeshArrays& arrays, const GridLayout& layout);
+    // `grid`, the shape's own, must describe `arrays` (see MeshGrid's counts).
+    static MeshView closed(const MeshArrays& arrays, const MeshGrid& grid);
 
     const MeshArrays& arrays() const { return built; }
     bool isClosed() const { return closedMesh; }
@@ -64,13 +45,9 @@ private:
     std::size_t positionVertex(std::size_t p) const;
     std::size_t texCoordVertex(std::size_t t) const;
     std::size_t normalVertex(std::size_t n) const;
-    // Grid point (row, column), rows 0..rows and columns 0..columns, of a vertex.
-    std::array<std::uint32_t, 2> gridPoint(std::uint32_t vertex) const;
-    // A vertex that sits at grid point (row, column).
-    std::size_t vertexAt(std::uint32_t row, std::uint32_t column) const;
 
     MeshArrays built;
-    GridLayout grid;
+    MeshGrid grid;
     bool closedMesh = false;
 };
 

@@ -1,5 +1,5 @@
-// The file formats knot-export writes, their names for --format and their
-// file name extensions.
+// The mesh file formats, the words that name them (knot-export's --format)
+// and their file name extensions.
 #pragma once
 
 #include <string>

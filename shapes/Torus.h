@@ -5,6 +5,7 @@
 #pragma once
 
 #include "IndexedMesh.h"
+#include "MeshGrid.h"
 
 #include <iosfwd>
 
@@ -34,6 +35,8 @@ public:
     int getSideCount() const { return sideCount; }
     bool getSmooth() const { return smooth; }
     int getUpAxis() const { return upAxis; }
+    // How the built arrays lie on the torus's grid: rings around the tube, sectors around the axis.
+    MeshGrid grid() const;
 
     void buildSmooth();
     void buildFlat();

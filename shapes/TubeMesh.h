@@ -7,6 +7,7 @@
 #pragma once
 
 #include "IndexedMesh.h"
+#include "MeshGrid.h"
 #include "TubeStages.h"
 
 #include <cstdint>
@@ -29,6 +30,8 @@ public:
     bool getSmooth() const { return smooth; }
     int getUpAxis() const { return upAxis; }
     int getTubeMode() const { return tubeMode; }
+    // How the built arrays lie on the tube's grid: rings along the path, points around it.
+    MeshGrid grid() const { return tube::tubeGrid(sectorCount, sideCount, smooth); }
 
     // x, y, z per point: samples P[0..n] and the circle's s + 1 points (in Project mode as
     // placed at sample 0, which is ring 0).

@@ -373,7 +373,7 @@ ShapeExport::ShapeExport(const Options& options)
     format = resolvedFormat(options);
     asBuilt = options.asBuilt;
     const int upAxis = options.upAxis.value_or(3);
-    GridLayout grid;
+    MeshGrid grid;
     if (options.shape == ShapeKind::Knot) {
         const TrefoilKnot& built = knot.emplace(
             valueOr(options.majorRadius, 1.0f), valueOr(options.minorRadius, 0.5f), valueOr(options.tubeRadius, 0.2f),
@@ -384,7 +384,7 @@ ShapeExport::ShapeExport(const Options& options)
         parameters.tubeRadius = built.getTubeRadius();
         parameters.leafCount = built.getLeafCount();
         parameters.tubeMode = built.getTubeMode();
-        grid = knotLayout(parameters.sectorCount, parameters.sideCount, parameters.smooth);
+        grid = built.grid();
         message = tubeError(built, std::max({built.getMajorRadius(), built.getMinorRadius(), built.getTubeRadius()}),
                             options);
     } else if (isCurve(options.shape)) {
@@ -414,14 +414,14 @@ ShapeExport::ShapeExport(const Options& options)
         parameters.smooth = built.getSmooth();
         parameters.upAxis = built.getUpAxis();
         parameters.tubeMode = built.getTubeMode();
-        grid = knotLayout(parameters.sectorCount, parameters.sideCount, parameters.smooth);
+        grid = built.grid();
         message = tubeError(built, reach(built), options);
     } else {
         const Torus& built = torus.emplace(valueOr(options.majorRadius, 1.0f), valueOr(options.minorRadius, 0.5f),
                                            valueOr(options.sectorCount, defaultSectors), valueOr(options.sideCount, defaultSides),
                                            options.smooth.value_or(true), upAxis);
         readCommon(built, parameters);
-        grid = torusLayout(parameters.sectorCount, parameters.sideCount, parameters.smooth);
+        grid = built.grid();
         if (!meshIsFinite(built))
             message = overflowMessage(options);
     }

@@ -21,7 +21,6 @@ class TrefoilKnot;
 namespace knotexport {
 
 using meshfiles::ByteSink;
-using meshfiles::GridLayout;
 using meshfiles::MeshArrays;
 using meshfiles::MeshView;
 using meshfiles::WriteSettings;
@@ -82,7 +81,7 @@ private:
     std::optional<TrefoilKnot> knot;
     std::optional<Torus> torus;
     std::optional<CurveTube> tube;  // a torus knot or a curve
-    GridLayout layout;
+    MeshGrid layout;
     WriteSettings settings;
     std::string texture;  // the PNG file's bytes, for glTF
 };
