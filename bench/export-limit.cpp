@@ -161,7 +161,7 @@ struct Lists {
 };
 
 // each list sized once, then filled, so that the gathering costs little beside the formatting
-Lists gather(const knotexport::MeshView& mesh)
+Lists gather(const meshfiles::MeshView& mesh)
 {
     Lists lists;
     auto copy = [](std::vector<float>& list, std::size_t count, std::size_t width, auto source) {
@@ -211,7 +211,7 @@ void obj(Sink& out, const Lists& lists)
     }
 }
 
-void plyAscii(Sink& out, const Lists& lists, const knotexport::MeshArrays& arrays)
+void plyAscii(Sink& out, const Lists& lists, const meshfiles::MeshArrays& arrays)
 {
     for (std::size_t k = 0; k < arrays.vertexCount(); ++k) {
         const float values[8] = {lists.vertexPositions[3 * k], lists.vertexPositions[3 * k + 1],
@@ -236,7 +236,7 @@ void plyAscii(Sink& out, const Lists& lists, const knotexport::MeshArrays& array
 }
 
 // One buffer of the parts in order, a whole number of 3-byte groups at a time.
-void gltf(Sink& out, const Lists& lists, const knotexport::MeshArrays& arrays)
+void gltf(Sink& out, const Lists& lists, const meshfiles::MeshArrays& arrays)
 {
     std::vector<unsigned char> joined;
     auto add = [&](const void* data, std::size_t size) {
@@ -317,8 +317,8 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    const knotexport::MeshArrays arrays = knotexport::meshArrays(knot);
-    const knotexport::MeshView closed = knotexport::MeshView::closed(arrays, knotexport::knotLayout(sectors, sides, false));
+    const meshfiles::MeshArrays arrays = meshfiles::meshArrays(knot);
+    const meshfiles::MeshView closed = meshfiles::MeshView::closed(arrays, knot.grid());
     if (recipe == "gather")
         return gather(closed).positions.empty() ? 1 : 0;
 

@@ -36,6 +36,13 @@ const IndexedMesh& BuiltShape::mesh() const
     return *tube();
 }
 
+MeshGrid BuiltShape::grid() const
+{
+    if (ring)
+        return ring->grid();
+    return tube()->grid();
+}
+
 const TubeMesh* BuiltShape::tube() const
 {
     if (trefoil)

@@ -26,6 +26,8 @@ public:
     const ShapeParameters& used() const { return parameters; }
 
     const IndexedMesh& mesh() const;
+    // How the mesh's arrays lie on its grid of ring points, for joining its seams.
+    MeshGrid grid() const;
     // The tube along a path (knot, torus knot, curve); null for the torus.
     const TubeMesh* tube() const;
     const TrefoilKnot* knot() const { return trefoil ? &*trefoil : nullptr; }

@@ -38,6 +38,9 @@ struct Sectors {
     }
 };
 
+// corners A, C, B, D' of a flat quad: onto the next ring around the tube first, then along the sector
+constexpr MeshGrid::CornerSteps kQuadCorners = {{{0, 0}, {1, 0}, {0, 1}, {1, 1}}};
+
 void put3(float* out, float x, float y, float z)
 {
     out[0] = x;
@@ -212,18 +215,17 @@ void Torus::buildFlat()
         for (int i = 0; i < sideCount; ++i) {
             for (int j = 0; j < sectorCount; ++j) {
                 const std::size_t k = static_cast<std::size_t>(i) * columns + static_cast<std::size_t>(j);
-                const GridPoint& a = grid[k];               // A  = P(i, j)
-                const GridPoint& c = grid[k + columns];     // C  = P(i + 1, j)
-                const GridPoint& bb = grid[k + 1];          // B  = P(i, j + 1)
-                const GridPoint& d = grid[k + columns + 1]; // D' = P(i + 1, j + 1)
-
-                for (const GridPoint* p : {&a, &c, &bb, &d}) {
+                const GridPoint* corners[4];
+                for (std::size_t corner = 0; corner < 4; ++corner) {
+                    const GridPoint* p = &grid[k + kQuadCorners[corner][0] * columns + kQuadCorners[corner][1]];
+                    corners[corner] = p;
                     put3(position, p->x, p->y, p->z);
                     position += 3;
                     *texCoord++ = p->s;
                     *texCoord++ = p->t;
                 }
-                const auto n = faceNormal(a.x, a.y, a.z, c.x, c.y, c.z, bb.x, bb.y, bb.z);
+                const GridPoint &a = *corners[0], &c = *corners[1], &b = *corners[2];
+                const auto n = faceNormal(a.x, a.y, a.z, c.x, c.y, c.z, b.x, b.y, b.z);
                 for (int copy = 0; copy < 4; ++copy, normal += 3)
                     put3(normal, n[0], n[1], n[2]);
             }
@@ -233,6 +235,12 @@ void Torus::buildFlat()
     tube::flatIndices(quads, indices, lineIndices);
 
     finishBuild(upAxis);
+}
+
+MeshGrid Torus::grid() const
+{
+    // smooth: side ring after side ring of S + 1 points (buildSmooth); flat: buildFlat's quads
+    return meshGrid(sideCount, sectorCount, smooth, kQuadCorners);
 }
 
 void Torus::printReport() const

@@ -6,6 +6,7 @@
 
 #include "IndexedMesh.h"
 #include "ShapeParameters.h"
+#include "MeshGrid.h"
 
 #include <iosfwd>
 
@@ -39,6 +40,8 @@ public:
     int getUpAxis() const { return upAxis; }
     // The values the torus was built with, after its limits.
     TorusParameters parameters() const { return {majorRadius, minorRadius, sectorCount, sideCount, smooth, upAxis}; }
+    // How the built arrays lie on the torus's grid: rings around the tube, sectors around the axis.
+    MeshGrid grid() const;
 
     void buildSmooth();
     void buildFlat();

@@ -8,6 +8,7 @@
 
 #include "IndexedMesh.h"
 #include "ShapeParameters.h"
+#include "MeshGrid.h"
 #include "TubeStages.h"
 
 #include <cstdint>
@@ -32,6 +33,8 @@ public:
     int getTubeMode() const { return tubeMode; }
     // The tube's values as built: sectorCount is the path's segments.
     TubeParameters tubeParameters() const { return {tubeRadius, sectorCount, sideCount, smooth, upAxis, tubeMode}; }
+    // How the built arrays lie on the tube's grid: rings along the path, points around it.
+    MeshGrid grid() const { return tube::tubeGrid(sectorCount, sideCount, smooth); }
 
     // x, y, z per point: samples P[0..n] and the circle's s + 1 points (in Project mode as
     // placed at sample 0, which is ring 0).

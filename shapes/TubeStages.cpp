@@ -18,6 +18,8 @@ constexpr float kTwistDeadBand = 0.017f;
 // a thread more for every so many quads of a flat build, none below twice as many: the
 // viewer's tubes stay on the calling thread
 constexpr std::size_t kQuadsPerThread = 1 << 15;
+// corners A B C D of a flat quad: along the ring first, then onto the next ring
+constexpr MeshGrid::CornerSteps kQuadCorners = {{{0, 0}, {0, 1}, {1, 0}, {1, 1}}};
 
 Point add(const Point& a, const Point& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
 Point sub(const Point& a, const Point& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
@@ -318,14 +320,15 @@ void flatSectors(std::span<const float> rings, std::size_t n, std::size_t from, 
         const float* rowTexCoord = texCoord;
         for (std::size_t j = 0; j < s; ++j) {
             const std::size_t first = i * (s + 1) + j;
-            const Point corners[4] = {pointAt(rings, first), pointAt(rings, first + 1), pointAt(rings, first + s + 1),
-                                      pointAt(rings, first + s + 2)};
+            Point corners[4];
+            for (std::size_t c = 0; c < 4; ++c)
+                corners[c] = pointAt(rings, first + kQuadCorners[c][0] * (s + 1) + kQuadCorners[c][1]);
             // a collapsed quad keeps its tiny normal instead of the zero faceNormal would give
             const Point m = normalizedIfLong(cross(sub(corners[1], corners[0]), sub(corners[2], corners[0])));
             for (std::size_t c = 0; c < 4; ++c, position += 3, normal += 3, texCoord += 2) {
                 position[0] = corners[c][0], position[1] = corners[c][1], position[2] = corners[c][2];
                 normal[0] = m[0], normal[1] = m[1], normal[2] = m[2];
-                texCoord[0] = along[i + c / 2], texCoord[1] = around[j + c % 2];
+                texCoord[0] = along[i + kQuadCorners[c][0]], texCoord[1] = around[j + kQuadCorners[c][1]];
             }
         }
         // one sector's records from its vertices while they are still in the cache: copied after the
@@ -371,6 +374,12 @@ void flatIndices(std::size_t quads, std::span<std::uint32_t> indices, std::span<
     forEachRange(quads, 0, kQuadsPerThread, kQuadsPerThread, [&](std::size_t from, std::size_t to) {
         flatQuadIndices(from, to, indices.data(), lineIndices.data());
     });
+}
+
+MeshGrid tubeGrid(int segments, int sides, bool smooth)
+{
+    // smooth: ring after ring of s + 1 points (ringTexCoords, smoothIndices); flat: flatSectors' quads
+    return meshGrid(segments, sides, smooth, kQuadCorners);
 }
 
 }  // namespace tube

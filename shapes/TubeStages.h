@@ -12,6 +12,8 @@
 // Geometry is single precision and generated with Z up.
 #pragma once
 
+#include "MeshGrid.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -92,5 +94,7 @@ void flatQuads(std::span<const float> rings, std::size_t segments, std::size_t s
                std::span<float> normals, std::span<float> texCoords, std::span<float> interleaved);
 // Triangles (e, e+1, e+2), (e+2, e+1, e+3) and segments (e, e+1), (e, e+2) for quad q, e = 4 q.
 void flatIndices(std::size_t quads, std::span<std::uint32_t> indices, std::span<std::uint32_t> lineIndices);
+// The grid the smooth and flat builds number: a row a segment along the path, a column a side around it.
+MeshGrid tubeGrid(int segments, int sides, bool smooth);
 
 }  // namespace tube

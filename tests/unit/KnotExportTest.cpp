@@ -42,6 +42,7 @@
 
 namespace fs = std::filesystem;
 using namespace knotexport;
+using namespace meshfiles;
 
 namespace {
 

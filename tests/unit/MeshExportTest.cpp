@@ -39,6 +39,7 @@
 
 namespace fs = std::filesystem;
 using namespace knotexport;
+using namespace meshfiles;
 
 namespace {
 
@@ -54,7 +55,7 @@ float textFloat(std::string_view text)
 struct Built {
     std::optional<TrefoilKnot> knot;
     std::optional<Torus> torus;
-    GridLayout grid;
+    MeshGrid grid;
 
     MeshArrays arrays() const { return knot ? meshArrays(*knot) : meshArrays(*torus); }
     MeshView closed() const { return MeshView::closed(arrays(), grid); }
@@ -76,10 +77,10 @@ void build(const ShapeCase& c, Built& shape)
     if (c.isKnot) {
         shape.knot.emplace(1.0f, 0.5f, 0.2f, c.leavesOrMode / 10, c.sectors, c.sides, c.smooth, c.up,
                            c.leavesOrMode % 10);
-        shape.grid = knotLayout(shape.knot->getSectorCount(), shape.knot->getSideCount(), c.smooth);
+        shape.grid = shape.knot->grid();
     } else {
         shape.torus.emplace(1.0f, 0.5f, c.sectors, c.sides, c.smooth, c.up);
-        shape.grid = torusLayout(shape.torus->getSectorCount(), shape.torus->getSideCount(), c.smooth);
+        shape.grid = shape.torus->grid();
     }
 }
 
@@ -157,7 +158,7 @@ TEST_P(ClosedGrid, SeamCopiesTakeTheirTwinsPositionAndKeepTheirOwnAttributes)
     // the seam points computed at 2 pi, not copied, are where the arrays differ from their twins
     std::cout << GetParam().name << ": " << moved << " of " << arrays.vertexCount()
               << " vertices take a twin's position\n";
-    const GridLayout& grid = shape.grid;
+    const MeshGrid& grid = shape.grid;
     EXPECT_EQ(mesh.texCoordCount(), (grid.rows + 1ull) * (grid.columns + 1ull));
     EXPECT_EQ(mesh.normalCount(), GetParam().smooth ? arrays.vertexCount() : std::size_t{grid.rows} * grid.columns)
         << "a flat build: one normal a quad";

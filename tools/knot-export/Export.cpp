@@ -8,6 +8,7 @@
 #include "ShapeOptions.h"
 #include "ThreeMfWriter.h"
 #include "TubeSoundness.h"
+#include "WriteMesh.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +21,8 @@
 #include <limits>
 
 namespace knotexport {
+
+using namespace meshfiles;
 
 namespace {
 
@@ -97,15 +100,6 @@ std::string unfitMessage(const BuiltShape& shape, const Options& options)
     if (soundness.fault == TubeFault::Overflow)
         return overflowMessage(options, soundness.reason);
     return shapeoptions::soundnessMessage(soundness);
-}
-
-GridLayout gridOf(const BuiltShape& shape)
-{
-    const ShapeParameters& used = shape.used();
-    if (used.kind == ShapeKind::Torus)
-        return torusLayout(used.torus.sectorCount, used.torus.sideCount, used.torus.smooth);
-    const TubeParameters& tube = *used.tube();
-    return knotLayout(tube.sectorCount, tube.sideCount, tube.smooth);
 }
 
 }  // namespace
@@ -190,7 +184,7 @@ ShapeExport::ShapeExport(const Options& options) : shape(options.shape)
         return;
 
     settings.comment = "knot-export " + describe(shape.used());
-    const GridLayout grid = gridOf(shape);
+    const MeshGrid grid = shape.grid();
     const MeshArrays arrays = meshArrays(shape.mesh());
     if (!asBuilt && (grid.vertexCount() != arrays.vertexCount() || grid.indexCount() != arrays.indices.size())) {
         message = "the shape's arrays do not follow its grid, so its seams cannot be joined; try --as-built";
@@ -230,17 +224,7 @@ MeshView ShapeExport::view() const
 
 bool ShapeExport::write(ByteSink& sink) const
 {
-    const MeshView mesh = view();
-    switch (format) {
-    case Format::Ply: return writePly(mesh, settings, true, sink);
-    case Format::PlyAscii: return writePly(mesh, settings, false, sink);
-    case Format::Stl: return writeStl(mesh, settings, sink);
-    case Format::Glb:
-    case Format::Gltf: return writeGltf(mesh, settings, {format == Format::Glb, texture}, sink);
-    case Format::ThreeMf: return writeThreeMf(mesh, settings, sink);
-    case Format::Obj: break;
-    }
-    return writeObj(mesh, settings, sink);
+    return writeMesh(format, view(), settings, texture, sink);
 }
 
 Exported exportMesh(const Options& options)

@@ -16,14 +16,17 @@
 
 namespace knotexport {
 
+using meshfiles::ByteSink;
+using meshfiles::MeshArrays;
+using meshfiles::MeshView;
+using meshfiles::WriteSettings;
+
 struct Exported {
     ShapeParameters used;
     std::vector<std::string> warnings;  // without the program's prefix
     std::string bytes;
     std::string error;  // set when the mesh is not fit to write (folded, overflowing); then bytes is empty
 };
-
-class ByteSink;
 
 // The shape the options name, built, checked and ready to be streamed. Everything that
 // can go wrong before the first byte (a mesh unfit to write, an unreadable texture) is
@@ -54,7 +57,7 @@ private:
     bool usageFault = true;
     Format format = Format::Obj;
     bool asBuilt = false;
-    GridLayout layout;
+    MeshGrid layout;
     WriteSettings settings;
     std::string texture;  // the PNG file's bytes, for glTF
 };

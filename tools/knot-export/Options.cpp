@@ -13,6 +13,7 @@ namespace knotexport {
 
 namespace {
 
+using namespace meshfiles;
 using tooloptions::Handler;
 
 Handler formatWord(std::optional<Format>& field)

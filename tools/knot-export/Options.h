@@ -15,6 +15,8 @@
 
 namespace knotexport {
 
+using meshfiles::Format;
+
 // A number as the user typed it, kept for messages, beside its value.
 template <typename T>
 struct Given {

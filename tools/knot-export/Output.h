@@ -15,7 +15,7 @@ bool writeOutput(const std::string& target, std::string_view bytes, std::string&
 // The same file written a block at a time as the encoders format it: open, write as often
 // as needed, then commit, which is when a replaced file changes. Without a commit (a failed
 // write, the object destroyed) the old file stays as it was.
-class OutputStream final : public ByteSink {
+class OutputStream final : public meshfiles::ByteSink {
 public:
     bool open(const std::string& target) { return file.open(target, true); }
     bool write(std::string_view bytes) override { return file.write(bytes); }

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace knotexport {
+namespace meshfiles {
 
 namespace {
 
@@ -163,4 +163,4 @@ bool ZipStream::finish()
     return out.finish();
 }
 
-}  // namespace knotexport
+}  // namespace meshfiles

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace knotexport {
+namespace meshfiles {
 
 class ByteSink {
 public:
@@ -26,4 +26,4 @@ public:
     std::string text;
 };
 
-}  // namespace knotexport
+}  // namespace meshfiles

@@ -1,12 +1,12 @@
-// The file formats knot-export writes, their names for --format and their
-// file name extensions.
+// The mesh file formats, the words that name them (knot-export's --format)
+// and their file name extensions.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace knotexport {
+namespace meshfiles {
 
 enum class Format { Obj, Ply, PlyAscii, Stl, Glb, Gltf, ThreeMf };
 
@@ -27,4 +27,4 @@ Extension formatFromExtension(std::string_view fileName, Format& format, std::st
 // "an extension .ext names no format knot-export writes (.obj, ...); name the format with --format"
 std::string unknownExtensionMessage(const std::string& extension);
 
-}  // namespace knotexport
+}  // namespace meshfiles

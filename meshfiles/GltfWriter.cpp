@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-namespace knotexport {
+namespace meshfiles {
 
 namespace {
 
@@ -288,4 +288,4 @@ bool writeGltf(const MeshView& mesh, const WriteSettings& settings, const GltfSe
     return out.finish();
 }
 
-}  // namespace knotexport
+}  // namespace meshfiles

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace knotexport {
+namespace meshfiles {
 
 namespace {
 
@@ -128,4 +128,4 @@ bool writeThreeMf(const MeshView& mesh, const WriteSettings& settings, ByteSink&
     return zip.endEntry() && zip.finish();
 }
 
-}  // namespace knotexport
+}  // namespace meshfiles

@@ -14,7 +14,7 @@
 
 #include <zlib.h>
 
-namespace knotexport {
+namespace meshfiles {
 
 class ZipStream {
 public:
@@ -49,4 +49,4 @@ private:
     std::vector<Entry> entries;
 };
 
-}  // namespace knotexport
+}  // namespace meshfiles

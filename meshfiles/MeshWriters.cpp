@@ -12,7 +12,7 @@
 #include <cstring>
 #include <memory>
 
-namespace knotexport {
+namespace meshfiles {
 
 namespace {
 
@@ -245,4 +245,4 @@ bool writeStl(const MeshView& mesh, const WriteSettings& settings, ByteSink& sin
     return true;
 }
 
-}  // namespace knotexport
+}  // namespace meshfiles

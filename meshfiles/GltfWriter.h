@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace knotexport {
+namespace meshfiles {
 
 class ByteSink;
 class MeshView;
@@ -31,4 +31,4 @@ std::uint64_t glbSizeBound(const MeshView& mesh, std::size_t textureSize);
 // coordinate), positions from the view; indices as unsigned short when they fit.
 bool writeGltf(const MeshView& mesh, const WriteSettings& settings, const GltfSettings& gltf, ByteSink& sink);
 
-}  // namespace knotexport
+}  // namespace meshfiles

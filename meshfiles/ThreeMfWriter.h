@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace knotexport {
+namespace meshfiles {
 
 class ByteSink;
 class MeshView;
@@ -17,4 +17,4 @@ std::uint64_t threeMfSizeBound(const MeshView& mesh);
 
 bool writeThreeMf(const MeshView& mesh, const WriteSettings& settings, ByteSink& sink);
 
-}  // namespace knotexport
+}  // namespace meshfiles

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-namespace knotexport {
+namespace meshfiles {
 
 OutputBuffer::OutputBuffer(ByteSink& sink) : sink(sink) { buffer.reserve(blockSize + 4096); }
 
@@ -33,4 +33,4 @@ bool OutputBuffer::finish()
     return good;
 }
 
-}  // namespace knotexport
+}  // namespace meshfiles

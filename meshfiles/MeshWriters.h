@@ -12,7 +12,7 @@
 
 class IndexedMesh;
 
-namespace knotexport {
+namespace meshfiles {
 
 class ByteSink;
 class MeshView;
@@ -66,4 +66,4 @@ bool writePly(const MeshView& mesh, const WriteSettings& settings, bool binary, 
 // ASCII STL.
 bool writeStl(const MeshView& mesh, const WriteSettings& settings, ByteSink& sink);
 
-}  // namespace knotexport
+}  // namespace meshfiles

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <utility>
 
-namespace knotexport {
+namespace meshfiles {
 
 namespace {
 
@@ -90,4 +90,4 @@ std::string unknownExtensionMessage(const std::string& extension)
            "); give --format " + formatNames();
 }
 
-}  // namespace knotexport
+}  // namespace meshfiles

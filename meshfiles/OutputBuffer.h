@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace knotexport {
+namespace meshfiles {
 
 // `value`'s little-endian bytes at `at`, whatever the host is; returns the byte after them.
 inline char* putLittleEndian(char* at, std::uint32_t value, int bytes = 4)
@@ -64,4 +64,4 @@ private:
     bool good = true;
 };
 
-}  // namespace knotexport
+}  // namespace meshfiles
