@@ -1,4 +1,5 @@
 #include "FrameLoop.h"
+#include "StandardStreams.h"
 #include "Texture.h"
 #include "ViewerState.h"
 #include "WindowLife.h"
@@ -7,6 +8,7 @@
 
 int main(int argc, char** argv)
 {
+    openStandardStreams();
     ignoreClosedStdout();
     initViewerState();
     initGlut(argc, argv);

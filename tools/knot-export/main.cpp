@@ -7,6 +7,7 @@
 #include "Output.h"
 
 #include "FatalSignals.h"
+#include "StandardStreams.h"
 
 #include <cstdio>
 #include <new>
@@ -35,6 +36,7 @@ int printText(const std::string& text)
 
 int main(int argc, char** argv)
 {
+    openStandardStreams();
     using namespace knotexport;
     removeTemporaryFilesOnFatalSignals();
     const std::vector<std::string_view> args(argv + 1, argv + argc);

@@ -12,6 +12,7 @@
 #include "OutputFile.h"
 #include "Png.h"
 #include "Scene.h"
+#include "StandardStreams.h"
 #include "Texture.h"
 #include "TorusKnotCurve.h"
 #include "ViewerState.h"
@@ -147,6 +148,7 @@ int render(const RenderOptions& options)
 
 int main(int argc, char** argv)
 {
+    openStandardStreams();
     removeTemporaryFilesOnFatalSignals();
     const CommandLine command = parseCommandLine(argc, argv);
     switch (command.action) {
