@@ -1,5 +1,6 @@
 #include "FrameLoop.h"
 
+#include "ConsoleOutput.h"
 #include "Input.h"
 #include "KnotPass.h"
 #include "Overlay.h"
@@ -123,6 +124,8 @@ void onDisplay()
 void onTimer(int value)
 {
     glutTimerFunc(value, onTimer, value);
+    // reports that a slow reader left behind go out as it takes them
+    flushConsoleOutput();
     glutPostRedisplay();
 }
 

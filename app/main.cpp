@@ -1,3 +1,4 @@
+#include "ConsoleOutput.h"
 #include "FrameLoop.h"
 #include "StandardStreams.h"
 #include "Texture.h"
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
 {
     openStandardStreams();
     ignoreClosedStdout();
+    startConsoleOutput();
     initViewerState();
     initGlut(argc, argv);
     initGl();
