@@ -352,6 +352,29 @@ TEST_F(ViewerLife, ClosedStdoutDoesNotEndTheViewer)
     }
 }
 
+// The largest window X takes, twice a side what llvmpipe draws: the report gives its real
+// size, the window is then shrunk to what the GL takes, and the viewer lives on.
+TEST_F(ViewerLife, TheLargestXWindowIsReportedThenShrunkToWhatTheGlDraws)
+{
+    ViewerProcess viewer(buildDir() + "/knot-viewer", buildDir(), "knot-life-largest");
+    ASSERT_TRUE(viewer.waitForLines(knotReportLines + 6 + resizeReportLines));
+    viewer.resize(32767, 32767);
+    const std::size_t huge = viewer.lines().size();
+    ASSERT_TRUE(viewer.waitForLines(huge + 2 * resizeReportLines, 30000)) << "no report after the resize";
+    EXPECT_EQ(viewer.lines()[huge], "window resized: 32767 x 32767");
+    const std::string& shrunk = viewer.lines()[huge + resizeReportLines];
+    int width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(shrunk.c_str(), "window resized: %d x %d", &width, &height), 2) << shrunk;
+    EXPECT_EQ(width, height);
+    EXPECT_GE(width, 4096);
+    EXPECT_LT(width, 32767);
+    ASSERT_TRUE(viewer.running()) << "ended with " << viewer.waitForExit(0);
+    viewer.resize(640, 480);
+    EXPECT_EQ(viewer.captureWhen([](const Screenshot& s) { return s.width == 640; }).height, 480);
+    viewer.xdotool("key Escape");
+    EXPECT_EQ(viewer.waitForExit(), 0);
+}
+
 // knot-viewer | sleep 600: a pipe that nobody reads, already full when the viewer
 // starts (one page, filled by the test), so its very first report meets it. The
 // window draws and answers keys all the same; the reports wait for a reader, and
