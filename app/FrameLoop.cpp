@@ -1,5 +1,6 @@
 #include "FrameLoop.h"
 
+#include "ConsoleOutput.h"
 #include "Input.h"
 #include "KnotPass.h"
 #include "Overlay.h"
@@ -12,6 +13,7 @@
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <iostream>
 
 namespace {
@@ -69,15 +71,25 @@ void initLights()
 
 void setPerspective()
 {
-    glViewport(0, 0, viewerState.windowWidth, viewerState.windowHeight);
+    const ViewportSize viewport = viewportFor(viewerState.windowWidth, viewerState.windowHeight);
+    glViewport(0, 0, viewport.width, viewport.height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     // a window minimised to height 0 would make the aspect a division by zero
-    const int height = viewerState.windowHeight == 0 ? 1 : viewerState.windowHeight;
-    const float aspect = static_cast<float>(viewerState.windowWidth) / static_cast<float>(height);
+    const int height = viewport.height == 0 ? 1 : viewport.height;
+    const float aspect = static_cast<float>(viewport.width) / static_cast<float>(height);
     gluPerspective(40.0, aspect, 1.0, 1000.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+}
+
+ViewportSize viewportFor(int width, int height)
+{
+    // a viewport or drawable beyond this crashes the software rasteriser's threads (32767 x 32767)
+    GLint most[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, most);
+    const auto clamp = [](int size, GLint limit) { return limit > 0 ? std::min(size, static_cast<int>(limit)) : size; };
+    return {clamp(width, most[0]), clamp(height, most[1])};
 }
 
 void beginFrame()
@@ -116,6 +128,10 @@ void drawScene()
 
 void onDisplay()
 {
+    // a frame into a drawable larger than the GL takes crashes llvmpipe; the reshape shrinks it
+    const ViewportSize fitted = viewportFor(viewerState.windowWidth, viewerState.windowHeight);
+    if (fitted.width != viewerState.windowWidth || fitted.height != viewerState.windowHeight)
+        return;
     drawScene();
     glutSwapBuffers();
 }
@@ -123,6 +139,8 @@ void onDisplay()
 void onTimer(int value)
 {
     glutTimerFunc(value, onTimer, value);
+    // reports that a slow reader left behind go out as it takes them
+    flushConsoleOutput();
     glutPostRedisplay();
 }
 
@@ -132,4 +150,9 @@ void onReshape(int width, int height)
     viewerState.windowHeight = height;
     setPerspective();
     printResizeReport(std::cout, width, height, queryWindowFrameSize(width, height));
+    // the window is made as large as the GL draws, as a window manager's largest size would
+    const ViewportSize fitted = viewportFor(width, height);
+    // (without a window of GLUT's own, as offscreen, there is nothing to shrink)
+    if ((fitted.width != width || fitted.height != height) && glutGetWindow() != 0)
+        glutReshapeWindow(fitted.width, fitted.height);
 }

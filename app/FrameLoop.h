@@ -10,6 +10,13 @@ void initLights();
 // Viewport and 40-degree perspective from the window size in the state.
 void setPerspective();
 
+struct ViewportSize {
+    int width = 0;
+    int height = 0;
+};
+// The window's size, each side at most the GL's GL_MAX_VIEWPORT_DIMS.
+ViewportSize viewportFor(int width, int height);
+
 // One frame of the scene without the swap: beginFrame, the knot pass, the
 // torus pass, the overlay, then the camera matrix is popped again.
 void drawScene();
@@ -18,6 +25,8 @@ void beginFrame();
 // The translucent torus, when it is switched on.
 void drawTorusPass();
 
+// Draws nothing while the window is larger than viewportFor allows.
 void onDisplay();
 void onTimer(int value);
+// Reports the window's real size, then shrinks a window larger than viewportFor allows to that.
 void onReshape(int width, int height);

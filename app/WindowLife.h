@@ -18,6 +18,6 @@ void onWindowStatus(int state);
 bool windowExists();
 
 // A console reader that goes away (knot-viewer | head -3) must not kill the
-// window: SIGPIPE is ignored, so a write to the closed pipe fails with EPIPE,
-// std::cout turns bad and writes nothing more.
+// window: SIGPIPE is ignored, so a write to the closed pipe fails with EPIPE
+// and the console (ConsoleOutput.h) writes nothing more.
 void ignoreClosedStdout();

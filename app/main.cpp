@@ -1,4 +1,6 @@
+#include "ConsoleOutput.h"
 #include "FrameLoop.h"
+#include "StandardStreams.h"
 #include "Texture.h"
 #include "ViewerState.h"
 #include "WindowLife.h"
@@ -7,7 +9,9 @@
 
 int main(int argc, char** argv)
 {
+    openStandardStreams();
     ignoreClosedStdout();
+    startConsoleOutput();
     initViewerState();
     initGlut(argc, argv);
     initGl();

@@ -2,7 +2,8 @@
 // file of 100,000 points of T(2, 3) read, followed by the spline and sampled at
 // 9000 points, then built at 9000 x 18, beside T(2, 3) sampled at 9000 points
 // by its formula and built the same way. The file's reading and the spline are
-// also timed alone, to show which part of the difference each one is.
+// also timed alone, to show which part of the difference each one is, and so is
+// reading 100 MB of point lines beside 100 MB that is one line.
 #include "CatmullRom.h"
 #include "CurveFile.h"
 #include "CurveFromFile.h"
@@ -15,6 +16,7 @@
 
 #include <stdlib.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -57,6 +59,56 @@ struct CurveFileOnDisk {
     }
 };
 
+// Two files of 100 MB, written on first use: normal point lines, and one comment line
+// the size of the whole file. A long line is refused at once; reading it stays within
+// twice the time of the normal file, as reading is linear whatever the lines.
+constexpr std::size_t kLargeFileBytes = 100'000'000;
+
+struct LargeFilesOnDisk {
+    fs::path folder;
+    std::string normal, oneLine;
+
+    LargeFilesOnDisk()
+    {
+        std::string pattern = (fs::temp_directory_path() / "curve-bench-large.XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            return;
+        folder = pattern;
+        std::string text;
+        text.reserve(kLargeFileBytes + 64);
+        for (std::size_t i = 0; text.size() < kLargeFileBytes; ++i) {
+            char line[80];
+            const int size = std::snprintf(line, sizeof line, "%.9g %.9g %.9g\n", 0.001 * static_cast<double>(i),
+                                           std::sin(0.001 * static_cast<double>(i)), 0.5);
+            text.append(line, static_cast<std::size_t>(size));
+        }
+        normal = save("normal-lines.txt", text);
+        text.assign(kLargeFileBytes, '#');
+        oneLine = save("one-line.txt", text);
+    }
+    ~LargeFilesOnDisk()
+    {
+        std::error_code ignored;
+        if (!folder.empty())
+            fs::remove_all(folder, ignored);
+    }
+    std::string save(const char* name, const std::string& text) const
+    {
+        const std::string path = (folder / name).string();
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (file == nullptr)
+            return "";
+        const bool whole = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        return std::fclose(file) == 0 && whole ? path : "";
+    }
+};
+
+const LargeFilesOnDisk& largeFiles()
+{
+    static const LargeFilesOnDisk files;
+    return files;
+}
+
 const std::string& curveFile()
 {
     static const CurveFileOnDisk file;
@@ -81,6 +133,19 @@ void fileRead(benchmark::State& state)
 {
     for (auto _ : state) {
         const CurveFileResult file = readCurveFile(curveFile());
+        benchmark::DoNotOptimize(file.points.data());
+    }
+}
+
+void largeFileRead(benchmark::State& state, bool oneLine)
+{
+    const std::string& path = oneLine ? largeFiles().oneLine : largeFiles().normal;
+    if (path.empty()) {
+        state.SkipWithError("cannot write the 100 MB curve file");
+        return;
+    }
+    for (auto _ : state) {
+        const CurveFileResult file = readCurveFile(path);
         benchmark::DoNotOptimize(file.points.data());
     }
 }
@@ -113,6 +178,8 @@ void registerAll()
                                                    mode));
         }
     configure(benchmark::RegisterBenchmark("curve/parts/read-100000-points", fileRead));
+    configure(benchmark::RegisterBenchmark("curve/large/read-100MB-of-point-lines", largeFileRead, false));
+    configure(benchmark::RegisterBenchmark("curve/large/read-100MB-in-one-line", largeFileRead, true));
     configure(benchmark::RegisterBenchmark(("curve/parts/spline-sample-" + std::to_string(kSamples)).c_str(),
                                            splineSample));
 }

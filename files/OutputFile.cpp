@@ -1,6 +1,7 @@
 #include "OutputFile.h"
 
 #include "FatalSignals.h"
+#include "StandardStreams.h"
 
 #include <cerrno>
 #include <climits>
@@ -111,6 +112,9 @@ bool OutputFile::open(const std::string& name, bool dashIsStandardOutput)
     why.clear();
     standardOutput = dashIsStandardOutput && name == "-";
     if (standardOutput) {
+        // closed at start and since filled with /dev/null: the bytes would go nowhere
+        if (standardStreamWasClosed(STDOUT_FILENO))
+            return fail(EBADF);
         fd = STDOUT_FILENO;
         return true;
     }

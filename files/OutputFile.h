@@ -10,7 +10,9 @@
 //   links to the old file keep the old content.
 // - a new file: the same, created 0666 less the umask (the kernel applies it).
 // - anything else that exists (a device, a FIFO, /dev/stdout) and standard
-//   output: written in place, there being nothing to replace.
+//   output: written in place, there being nothing to replace. Standard output
+//   that was closed when the program started (see StandardStreams.h) is refused
+//   as a closed descriptor is.
 // Refused, as a plain write would be: a folder, a file the process may not write,
 // a symbolic link to a missing file (there is no folder to put a temporary file
 // in beside a file that is not there; create the file first or name it).

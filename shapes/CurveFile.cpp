@@ -188,10 +188,15 @@ Piece parsePiece(std::string_view text)
     };
     const char* comment = text.empty() ? readable : commentFrom(text.data());
     while (!text.empty()) {
-        const char* const newline = lineEnd(text.data(), readable);
+        // the search for a line's end stops one byte past the longest line taken
+        const bool bounded = text.size() > kMaxCurveLineBytes;
+        const char* const searchEnd = bounded ? text.data() + kMaxCurveLineBytes + 1 : readable;
+        const char* const newline = lineEnd(text.data(), searchEnd);
+        ++lineNumber;
+        if (bounded && newline == searchEnd)
+            return fail("the line is longer than " + std::to_string(kMaxCurveLineBytes) + " bytes");
         std::string_view line(text.data(), static_cast<std::size_t>(newline - text.data()));
         text.remove_prefix(newline == readable ? text.size() : line.size() + 1);
-        ++lineNumber;
         if (comment < line.data())
             comment = commentFrom(line.data());
         line = line.substr(0, std::min(line.size(), static_cast<std::size_t>(comment - line.data())));
@@ -261,8 +266,10 @@ std::vector<std::string_view> piecesOf(std::string_view text, unsigned count)
     std::size_t begin = 0;
     for (unsigned k = 1; k < count; ++k) {
         const std::size_t share = partStart(text.size(), count, k);
-        std::size_t end = 0;
-        if (share > 0) {
+        // a line that runs past this share too leaves the piece empty; searching it again
+        // for every share it spans would read a long line once a piece
+        std::size_t end = begin;
+        if (share > begin) {
             const std::size_t newline = text.find('\n', share - 1);
             end = newline == std::string_view::npos ? text.size() : newline + 1;
         }

@@ -4,7 +4,8 @@
 // line ends are taken. The loop closes from the last point back to the first, so
 // a last point that repeats the first is dropped. A curve needs at least 4
 // distinct points, no point equal to the one before it, and every number finite
-// in single precision.
+// in single precision. A line may hold at most kMaxCurveLineBytes bytes before its
+// line end (a CR of CR LF and any comment included).
 //
 // An error is one line "NAME:LINE: what is wrong" (or "NAME: ..." when the file
 // cannot be read), with the offending text quoted; then there are no points.
@@ -12,9 +13,15 @@
 
 #include "CurveSamples.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// Three numbers written out to every digit a double has, blanks and a comment beside them, stay
+// far below this; a longer line is not a point line but a file of another kind, and refusing it
+// at once keeps reading linear in the file's size, whatever its lines.
+constexpr std::size_t kMaxCurveLineBytes = 65536;
 
 struct CurveFileResult {
     std::vector<CurvePoint> points;  // the loop, without a repeated first point

@@ -1,4 +1,4 @@
-// make-grid-texture OUTPUT.png
+// make-grid-texture OUTPUT.png (see --help)
 //
 // Draws the viewer's knot texture: a 4096 x 512 grid of 32 x 4 labelled cells.
 // Each cell carries its column number and row letter (row A at the top of the
@@ -8,6 +8,7 @@
 #include "FatalSignals.h"
 #include "OutputFile.h"
 #include "Png.h"
+#include "StandardStreams.h"
 
 #include <algorithm>
 #include <array>
@@ -15,9 +16,19 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
+
+constexpr int usageFailure = 2;
+
+constexpr const char* helpText =
+    "Usage: make-grid-texture OUTPUT.png\n"
+    "Draws the viewer's texture, a 4096 x 512 grid of 32 x 4 cells labelled with\n"
+    "their column number and row letter, and writes it to OUTPUT.png.\n"
+    "  -h, --help   print this help and exit\n"
+    "Use -- before a file name that starts with '-'.\n";
 
 constexpr int imageWidth = 4096;
 constexpr int imageHeight = 512;
@@ -142,15 +153,28 @@ void drawCell(Canvas& canvas, int column, int row)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
+    openStandardStreams();
+    const std::string_view first = argc > 1 ? argv[1] : "";
+    if (argc == 2 && (first == "--help" || first == "-h")) {
+        std::fputs(helpText, stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
+    // "-" alone is a file name, as it always was; "--" lets a name start with '-'
+    const bool endOfOptions = argc == 3 && first == "--";
+    if (!endOfOptions && argc == 2 && first.size() > 1 && first[0] == '-') {
+        std::fprintf(stderr, "make-grid-texture: unknown option '%s' (see --help)\n", argv[1]);
+        return usageFailure;
+    }
+    if (argc != 2 && !endOfOptions) {
         std::fprintf(stderr, "usage: make-grid-texture OUTPUT.png\n");
         return 1;
     }
+    const char* const outputName = argv[argc - 1];
 
     removeTemporaryFilesOnFatalSignals();
     // a path that cannot be written fails before the drawing
     OutputFile file;
-    if (!file.open(argv[1])) {
+    if (!file.open(outputName)) {
         std::fprintf(stderr, "make-grid-texture: %s\n", file.error().c_str());
         return 1;
     }

@@ -12,6 +12,7 @@
 
 #include <lodepng.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -349,6 +350,125 @@ TEST_F(ViewerLife, ClosedStdoutDoesNotEndTheViewer)
         kill(viewer, SIGKILL);
         waitpid(viewer, &raw, 0);
     }
+}
+
+// The largest window X takes, twice a side what llvmpipe draws: the report gives its real
+// size, the window is then shrunk to what the GL takes, and the viewer lives on.
+TEST_F(ViewerLife, TheLargestXWindowIsReportedThenShrunkToWhatTheGlDraws)
+{
+    ViewerProcess viewer(buildDir() + "/knot-viewer", buildDir(), "knot-life-largest");
+    ASSERT_TRUE(viewer.waitForLines(knotReportLines + 6 + resizeReportLines));
+    viewer.resize(32767, 32767);
+    const std::size_t huge = viewer.lines().size();
+    ASSERT_TRUE(viewer.waitForLines(huge + 2 * resizeReportLines, 30000)) << "no report after the resize";
+    EXPECT_EQ(viewer.lines()[huge], "window resized: 32767 x 32767");
+    const std::string& shrunk = viewer.lines()[huge + resizeReportLines];
+    int width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(shrunk.c_str(), "window resized: %d x %d", &width, &height), 2) << shrunk;
+    EXPECT_EQ(width, height);
+    EXPECT_GE(width, 4096);
+    EXPECT_LT(width, 32767);
+    ASSERT_TRUE(viewer.running()) << "ended with " << viewer.waitForExit(0);
+    viewer.resize(640, 480);
+    EXPECT_EQ(viewer.captureWhen([](const Screenshot& s) { return s.width == 640; }).height, 480);
+    viewer.xdotool("key Escape");
+    EXPECT_EQ(viewer.waitForExit(), 0);
+}
+
+// knot-viewer | sleep 600: a pipe that nobody reads, already full when the viewer
+// starts (one page, filled by the test), so its very first report meets it. The
+// window draws and answers keys all the same; the reports wait for a reader, and
+// one that comes late gets exactly the bytes a reader from the start would have.
+class FullStdoutPipe : public ViewerLife {
+protected:
+    void SetUp() override
+    {
+        ViewerLife::SetUp();
+        ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+        ASSERT_GT(fcntl(fds[1], F_SETPIPE_SZ, 4096), 0);
+        fcntl(fds[1], F_SETFL, O_NONBLOCK);
+        const std::string chunk(512, 'f');
+        for (ssize_t n = 0; (n = write(fds[1], chunk.data(), chunk.size())) > 0;)
+            filled += static_cast<std::size_t>(n);
+        // the viewer gets a blocking pipe, as a shell gives it
+        fcntl(fds[1], F_SETFL, 0);
+        fcntl(fds[0], F_SETFL, O_NONBLOCK);
+        streams.stdoutFd = fds[1];
+        streams.stderrPath = dir.at("stderr");
+    }
+    void TearDown() override
+    {
+        for (const int fd : fds)
+            close(fd);
+    }
+    std::string readPipe()
+    {
+        std::string bytes;
+        char chunk[4096];
+        for (ssize_t n = 0; (n = read(fds[0], chunk, sizeof chunk)) > 0;)
+            bytes.append(chunk, static_cast<std::size_t>(n));
+        return bytes;
+    }
+    // Waits for the overlay, then hides the torus and waits for the frame that shows it.
+    static void drawsAndAnswersKeys(ViewerProcess& viewer)
+    {
+        const Screenshot first = viewer.captureWhen([](const Screenshot& s) {
+            return countPixelsInRows(s.rgba, s.width, 0, 30, shade::whiteLow, shade::whiteHigh) > 50;
+        });
+        EXPECT_GT(countPixelsInRows(first.rgba, first.width, 0, 30, shade::whiteLow, shade::whiteHigh), 50)
+            << "no frame drawn";
+        viewer.xdotool("key t");
+        const Screenshot noTorus =
+            viewer.captureWhen([&](const Screenshot& s) { return differingPixels(s, first) > 5000; });
+        EXPECT_GT(differingPixels(noTorus, first), 5000) << "the torus key went unanswered";
+    }
+
+    int fds[2] = {-1, -1};
+    std::size_t filled = 0;
+    TempDir dir{"knot-full-pipe"};
+    ViewerStreams streams;
+};
+
+TEST_F(FullStdoutPipe, NeverReadTheViewerDrawsAndEscapeEndsItWithZero)
+{
+    ViewerProcess viewer(buildDir() + "/knot-viewer", buildDir(), "knot-life-full-pipe", {}, streams);
+    drawsAndAnswersKeys(viewer);
+    viewer.resize(600, 500);
+    EXPECT_EQ(viewer.captureWhen([](const Screenshot& s) { return s.width == 600; }).height, 500);
+    viewer.xdotool("key Escape");
+    EXPECT_EQ(viewer.waitForExit(), 0);
+    EXPECT_EQ(readPipe(), std::string(filled, 'f')) << "nothing of the viewer's fitted in";
+    const std::string err = readFile(dir.path() / "stderr");
+    const std::string prefix = "knot-viewer: standard output was not read: ";
+    EXPECT_EQ(err.rfind(prefix, 0), 0u) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+    // the knot's report, the image's and two resize reports: about 700 bytes, each one counted
+    const std::size_t dropped = std::strtoul(err.c_str() + std::min(prefix.size(), err.size()), nullptr, 10);
+    EXPECT_GT(dropped, 600u) << err;
+    EXPECT_EQ(err.substr(err.find(' ', prefix.size())), " bytes of reports were dropped\n");
+}
+
+TEST_F(FullStdoutPipe, AReaderThatComesLateGetsEveryReportAsWritten)
+{
+    ViewerProcess reference(buildDir() + "/knot-viewer", buildDir(), "knot-life-reference");
+    ASSERT_TRUE(reference.waitForLines(knotReportLines + 6 + resizeReportLines));
+    reference.xdotool("key Escape");
+    ASSERT_EQ(reference.waitForExit(), 0);
+
+    ViewerProcess viewer(buildDir() + "/knot-viewer", buildDir(), "knot-life-late-reader", {}, streams);
+    drawsAndAnswersKeys(viewer);
+    std::string expected;
+    for (const std::string& line : reference.lines())
+        expected += line + "\n";
+    std::string got;
+    waitUntil([&] {
+        got += readPipe();
+        return got.size() >= filled + expected.size();
+    });
+    EXPECT_EQ(got, std::string(filled, 'f') + expected);
+    viewer.xdotool("key Escape");
+    EXPECT_EQ(viewer.waitForExit(), 0);
+    EXPECT_EQ(readFile(dir.path() / "stderr"), "") << "nothing was dropped";
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -128,6 +130,45 @@ TEST_F(ViewerGl, ReshapeToHeightZeroKeepsAFiniteProjectionAndReportsWhatGlutGave
     drawScene();
     glFinish();
     ::testing::internal::GetCapturedStdout();
+}
+
+// X takes windows up to 32767 a side, twice what llvmpipe draws: the report keeps the
+// window's real size, while the viewport stays within the GL's limit and nothing is
+// drawn into the drawable until it is back within it.
+TEST_F(ViewerGl, AWindowBeyondTheGlsLargestViewportIsReportedButNotDrawnAtThatSize)
+{
+    GLint most[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, most);
+    ASSERT_GT(most[0], 0);
+    ASSERT_LT(most[0], 32767) << "this GL takes the largest X window; nothing to keep within";
+    const std::pair<int, int> sizes[] = {{32767, 32767}, {32767, 600}, {700, 32767}};
+    for (const auto& [width, height] : sizes) {
+        ::testing::internal::CaptureStdout();
+        onReshape(width, height);
+        const std::string report = ::testing::internal::GetCapturedStdout();
+        const std::string real = std::to_string(width) + " x " + std::to_string(height);
+        EXPECT_EQ(report.substr(0, report.find('\n')), "window resized: " + real);
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[2], std::min(width, static_cast<int>(most[0]))) << real;
+        EXPECT_EQ(viewport[3], std::min(height, static_cast<int>(most[1]))) << real;
+        const ViewportSize fitted = viewportFor(width, height);
+        EXPECT_EQ(fitted.width, viewport[2]) << real;
+        EXPECT_EQ(fitted.height, viewport[3]) << real;
+        // the aspect is the viewport's, so the knot keeps its shape in the part that is drawn
+        const std::array<float, 16> projection = matrix(GL_PROJECTION_MATRIX);
+        EXPECT_NEAR(projection[0] * static_cast<float>(viewport[2]) / static_cast<float>(viewport[3]), projection[5],
+                    1e-4)
+            << real;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << real;
+    }
+    EXPECT_EQ(viewportFor(size, size).width, size);
+    ::testing::internal::CaptureStdout();
+    onReshape(size, size);
+    ::testing::internal::GetCapturedStdout();
+    const std::vector<unsigned char> pixels = frame();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_FALSE(pixels.empty());
 }
 
 TEST_F(ViewerGl, TorusIsBlendedTranslucently)

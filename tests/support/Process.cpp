@@ -65,6 +65,10 @@ Child::Child(const std::string& program, const std::vector<std::string>& args, c
         unsetenv("DISPLAY");
     else if (settings.display)
         setenv("DISPLAY", settings.display->c_str(), 1);
+    for (const auto& [name, value] : settings.environment)
+        setenv(name.c_str(), value.c_str(), 1);
+    for (const int fd : settings.closedDescriptors)
+        close(fd);
     if (dropToNobody && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
         _exit(126);
     execvp(runnable.c_str(), argv.data());

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct ChildSettings {
@@ -22,6 +23,8 @@ struct ChildSettings {
     bool ignoreFileSizeSignal = false;  // so that write() fails with EFBIG instead of the signal ending it
     bool asNobody = false;              // when run by root, who ignores permissions: as user nobody
     std::optional<std::string> display;  // DISPLAY: inherited when unset, removed when empty
+    std::vector<std::pair<std::string, std::string>> environment;  // set for the program alone
+    std::vector<int> closedDescriptors;  // closed when it starts, as a shell's >&- leaves them
 };
 
 // A started program; it never leaves a core file, whatever the signal.

@@ -183,6 +183,42 @@ TEST_F(CurveFiles, ReadsALargeFileWhole)
     EXPECT_EQ(result.points[count - 1][2], static_cast<float>(0.001 * (count - 1)));
 }
 
+// The longest line taken, and a byte more, in every place a line can end: a line end,
+// CR LF, the end of the text, and inside a comment that runs on past it. Split into
+// many pieces too, so that the long line spans the boundaries of most of them.
+struct LongLine {
+    const char* name;
+    std::string text;
+    std::string error;  // empty: the square is read
+};
+
+std::string padded(std::string line, std::size_t size) { return line + std::string(size - line.size(), ' '); }
+
+TEST_F(CurveFiles, ALineLongerThanAnyPointLineIsRefusedWithItsNumber)
+{
+    const std::size_t most = kMaxCurveLineBytes;
+    const std::string tooLong = "the line is longer than " + std::to_string(most) + " bytes";
+    const std::string rest = "1 0 0\n1 1 0\n0 1 0\n";
+    const LongLine cases[] = {
+        {"longest_point_line", padded("0 0 0", most) + "\n" + rest, ""},
+        {"longest_with_crlf", padded("0 0 0", most - 1) + "\r\n" + rest, ""},
+        {"longest_last_line_without_end", "0 0 0\n1 0 0\n1 1 0\n" + padded("0 1 0", most), ""},
+        {"longest_comment", "# " + std::string(most - 2, 'c') + "\n0 0 0\n" + rest, ""},
+        {"one_byte_more", "0 0 0\n" + padded("1 0 0", most + 1) + "\n1 1 0\n0 1 0\n", "2: " + tooLong},
+        {"one_byte_more_with_crlf", "0 0 0\n" + padded("1 0 0", most) + "\r\n1 1 0\n0 1 0\n", "2: " + tooLong},
+        {"one_byte_more_without_end", "0 0 0\n" + rest + padded("0 0 1", most + 1), "5: " + tooLong},
+        {"comment_of_a_megabyte", "0 0 0\n\n#" + std::string(1 << 20, '#') + "\n" + rest, "3: " + tooLong},
+        {"after_a_fault_the_fault", "0 0 0\n0 0 0\n" + std::string(most + 1, '#') + "\n", "2: the same point as line 1 before it"},
+        {"before_a_fault_the_line", std::string(most + 1, ' ') + "\n1 x 0\n", "1: " + tooLong},
+    };
+    for (const LongLine& c : cases)
+        for (const unsigned pieces : {1u, 2u, 8u, 64u, 4096u}) {
+            const CurveFileResult result = parseCurvePoints(c.text, "long.txt", pieces);
+            EXPECT_EQ(result.error, c.error.empty() ? "" : "long.txt:" + c.error) << c.name << ", " << pieces << " pieces";
+            EXPECT_EQ(result.points, c.error.empty() ? kSquare : Points{}) << c.name << ", " << pieces << " pieces";
+        }
+}
+
 // A text large enough to be parsed in pieces, in every form a file may take, read and
 // parsed in pieces as in one.
 TEST_F(CurveFiles, ALargeTextParsesInPiecesAsInOne)

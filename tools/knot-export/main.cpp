@@ -10,6 +10,7 @@
 #include "AvailableMemory.h"
 #include "FatalSignals.h"
 #include "MeshBudget.h"
+#include "StandardStreams.h"
 
 #include <cstdio>
 #include <new>
@@ -38,6 +39,7 @@ int printText(const std::string& text)
 
 int main(int argc, char** argv)
 {
+    openStandardStreams();
     using namespace knotexport;
     removeTemporaryFilesOnFatalSignals();
     const std::vector<std::string_view> args(argv + 1, argv + argc);

@@ -13,6 +13,7 @@
 #include "OutputFile.h"
 #include "Png.h"
 #include "Scene.h"
+#include "StandardStreams.h"
 #include "Texture.h"
 #include "ShapeOptions.h"
 #include "TubeSoundness.h"
@@ -144,6 +145,7 @@ int render(const RenderOptions& options)
 
 int main(int argc, char** argv)
 {
+    openStandardStreams();
     removeTemporaryFilesOnFatalSignals();
     const CommandLine command = parseCommandLine(argc, argv);
     switch (command.action) {

@@ -48,7 +48,7 @@ std::string runCommand(const std::string& command, int* status)
 }
 
 ViewerProcess::ViewerProcess(const std::string& program, const std::string& workDir, const std::string& title,
-                             const std::vector<std::string>& args)
+                             const std::vector<std::string>& args, const ViewerStreams& streams)
     : title(title)
 {
     int fds[2];
@@ -56,11 +56,22 @@ ViewerProcess::ViewerProcess(const std::string& program, const std::string& work
         throw std::runtime_error("pipe failed");
     pid = fork();
     if (pid == 0) {
-        dup2(fds[1], STDOUT_FILENO);
+        dup2(streams.stdoutFd >= 0 ? streams.stdoutFd : fds[1], STDOUT_FILENO);
         close(fds[0]);
         close(fds[1]);
+        if (!streams.stderrPath.empty()) {
+            const int err = open(streams.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (err < 0 || dup2(err, STDERR_FILENO) < 0)
+                _exit(126);
+        }
         if (chdir(workDir.c_str()) != 0)
             _exit(126);
+        for (const auto& [name, value] : streams.environment)
+            setenv(name.c_str(), value.c_str(), 1);
+        if (streams.closeStdout)
+            close(STDOUT_FILENO);
+        if (streams.closeStderr)
+            close(STDERR_FILENO);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(title.c_str()));
         for (const auto& a : args)

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The build directory (where knot-viewer and its texture live).
@@ -32,11 +33,20 @@ struct Screenshot {
     std::vector<unsigned char> rgba;  // top row first
 };
 
+// The program's standard streams; by default its output is a pipe that the harness reads.
+struct ViewerStreams {
+    bool closeStdout = false;  // started with descriptor 1 closed, as >&- leaves it
+    bool closeStderr = false;
+    int stdoutFd = -1;         // this descriptor as its standard output instead, never read by the harness
+    std::string stderrPath;    // its standard error into this file
+    std::vector<std::pair<std::string, std::string>> environment;  // set for the program alone
+};
+
 class ViewerProcess {
 public:
     // Starts `program` in `workDir`; `title` becomes argv[0] and so the window title.
     ViewerProcess(const std::string& program, const std::string& workDir, const std::string& title,
-                  const std::vector<std::string>& args = {});
+                  const std::vector<std::string>& args = {}, const ViewerStreams& streams = {});
     ~ViewerProcess();
     ViewerProcess(const ViewerProcess&) = delete;
     ViewerProcess& operator=(const ViewerProcess&) = delete;
