@@ -91,7 +91,7 @@ int render(const RenderOptions& options)
     std::optional<CurveTube> tube;
     // the scene's pointer must not outlive the tube
     struct Unset {
-        ~Unset() { sweptTube = nullptr; }
+        ~Unset() { tubeInPlaceOfKnot = nullptr; }
     } unset;
     if (options.shape != RenderShape::Knot) {
         CurveResult curve = sweptCurve(options);
@@ -100,7 +100,7 @@ int render(const RenderOptions& options)
         const TubeOptions& t = options.tube;
         tube.emplace(std::move(curve.samples), t.tubeRadius.value_or(CurveTube::kDefaultTubeRadius),
                      t.sideCount.value_or(18), t.smooth.value_or(false), t.upAxis.value_or(3), t.tubeMode.value_or(0));
-        sweptTube = &*tube;
+        tubeInPlaceOfKnot = &*tube;
     }
 
     HiddenWindow window;
