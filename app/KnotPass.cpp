@@ -33,8 +33,8 @@ void drawTube(const Tube& knot)
 
 void drawKnotPass()
 {
-    if (sweptTube)
-        drawTube(*sweptTube);
+    if (tubeInPlaceOfKnot)
+        drawTube(*tubeInPlaceOfKnot);
     else
         drawTube(knot);
 }

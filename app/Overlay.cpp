@@ -63,9 +63,9 @@ void drawOverlay()
     glLoadIdentity();
     glOrtho(0, viewerState.windowWidth, 0, viewerState.windowHeight, -1, 1);
 
-    if (sweptTube) {
+    if (tubeInPlaceOfKnot) {
         // key N changes nothing of a swept tube, so there is no hint
-        drawLines(overlayLines(*sweptTube));
+        drawLines(overlayLines(*tubeInPlaceOfKnot));
     } else {
         drawLines(overlayLines(knot));
         drawText(hint, 1, 1, colours::text, viewerState.overlayFont);

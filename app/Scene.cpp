@@ -1,7 +1,8 @@
 #include "Scene.h"
 
-// Both shapes live in this one file so that the knot is always built first
-// (its report opens the console output) and destroyed last.
+// Both shapes live in this one file so that their order is fixed whatever the link
+// order: the knot is built first and destroyed last. Neither prints when built; the
+// reports come from initViewerState.
 TrefoilKnot knot{TrefoilKnotParameters{}};
 Torus torus{TorusParameters{}};
-const CurveTube* sweptTube = nullptr;
+const CurveTube* tubeInPlaceOfKnot = nullptr;

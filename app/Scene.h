@@ -8,7 +8,7 @@
 extern TrefoilKnot knot;
 extern Torus torus;
 // Drawn in the knot's place when set: knot-render's torus knots and curves. The viewer never sets it.
-extern const CurveTube* sweptTube;
+extern const CurveTube* tubeInPlaceOfKnot;
 
 namespace colours {
 inline constexpr float lightAmbient[4] = {0.3f, 0.3f, 0.3f, 1.0f};

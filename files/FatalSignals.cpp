@@ -14,11 +14,14 @@ constexpr int namedSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGABRT, SIGPIPE, S
                                 SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
 
 // The handler may run on any thread that does not block the signal, so the
-// record is read through lock-free atomics: a path is complete before its flag is set.
+// record is read through lock-free atomics. A slot is claimed by one exchange, so
+// that two threads opening files at once never take the same one, and is marked
+// ready only once its path is complete: the handler removes ready paths alone.
+enum SlotState : int { slotFree, slotClaimed, slotReady };
 constexpr int slotCount = 8;
 char paths[slotCount][PATH_MAX];
-std::atomic<bool> used[slotCount];
-static_assert(std::atomic<bool>::is_always_lock_free);
+std::atomic<int> states[slotCount];
+static_assert(std::atomic<int>::is_always_lock_free);
 
 template <typename F>
 void forEachFatalSignal(F f)
@@ -40,7 +43,7 @@ sigset_t fatalSet()
 extern "C" void removeTemporariesAndDie(int signalNumber)
 {
     for (int i = 0; i < slotCount; ++i)
-        if (used[i].load())
+        if (states[i].load() == slotReady)
             unlink(paths[i]);
     // the default action again, delivered once this handler returns and the signal is unblocked,
     // so that the parent learns which signal ended the process
@@ -75,19 +78,21 @@ int rememberTemporaryFile(const char* path)
     const std::size_t length = std::strlen(path);
     if (length >= PATH_MAX)
         return -1;
-    for (int i = 0; i < slotCount; ++i)
-        if (!used[i].load()) {
+    for (int i = 0; i < slotCount; ++i) {
+        int expected = slotFree;
+        if (states[i].compare_exchange_strong(expected, slotClaimed)) {
             std::memcpy(paths[i], path, length + 1);
-            used[i].store(true);
+            states[i].store(slotReady);
             return i;
         }
+    }
     return -1;
 }
 
 void forgetTemporaryFile(int slot)
 {
     if (slot >= 0 && slot < slotCount)
-        used[slot].store(false);
+        states[slot].store(slotFree);
 }
 
 FatalSignalsBlocked::FatalSignalsBlocked()

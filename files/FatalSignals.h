@@ -17,7 +17,8 @@
 void removeTemporaryFilesOnFatalSignals();
 
 // For OutputFile: a record of up to eight temporary paths that the handler
-// removes. Each call is made with the fatal signals blocked in the calling thread.
+// removes, shared by every thread (two registering at once get two slots). Each
+// call is made with the fatal signals blocked in the calling thread.
 int rememberTemporaryFile(const char* path);  // the record's slot, -1 when full or too long
 void forgetTemporaryFile(int slot);
 

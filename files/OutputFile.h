@@ -51,7 +51,7 @@ private:
     bool fail(int error);
     bool fail(const std::string& reason);
     bool openInPlace();
-    bool openTemporary(const std::string& destination, const struct stat* replaced);
+    bool openTemporary(const std::string& replaced, const struct stat* old);  // old: null for a new file
     void forgetTemporary();
 
     std::string target;       // as the caller named it, for messages

@@ -65,7 +65,7 @@ CurveFileResult failure(std::string message)
     return result;
 }
 
-// Reads one coordinate from `token`; empty on success, else what is wrong with it.
+// Reads one coordinate from `token`; false, with what is wrong with it in `problem`, if it is no number.
 // Parsed straight to float, so that the value is the nearest float to the text.
 bool readNumber(std::string_view token, float& value, std::string& problem)
 {

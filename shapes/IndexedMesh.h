@@ -51,11 +51,11 @@ public:
     const std::vector<float>& getInterleavedVertices() const { return interleavedVertices; }
     int getInterleavedStride() const { return interleavedStride; }
 
-    std::uint32_t getVertexCount() const { return static_cast<std::uint32_t>(vertices.size()) / 3; }
-    std::uint32_t getNormalCount() const { return static_cast<std::uint32_t>(normals.size()) / 3; }
-    std::uint32_t getTexCoordCount() const { return static_cast<std::uint32_t>(texCoords.size()) / 2; }
-    std::uint32_t getIndexCount() const { return static_cast<std::uint32_t>(indices.size()); }
-    std::uint32_t getTriangleCount() const { return static_cast<std::uint32_t>(indices.size()) / 3; }
+    std::uint32_t getVertexCount() const { return countOf(vertices.size(), 3); }
+    std::uint32_t getNormalCount() const { return countOf(normals.size(), 3); }
+    std::uint32_t getTexCoordCount() const { return countOf(texCoords.size(), 2); }
+    std::uint32_t getIndexCount() const { return countOf(indices.size(), 1); }
+    std::uint32_t getTriangleCount() const { return countOf(indices.size(), 3); }
 
     // Reverses every normal (both copies) and the winding of every triangle; twice is a no-op.
     void flipNormals();
@@ -81,6 +81,13 @@ protected:
     void addIndices(std::uint32_t i1, std::uint32_t i2, std::uint32_t i3) { indices.insert(indices.end(), {i1, i2, i3}); }
     void addLineIndices(std::uint32_t i1, std::uint32_t i2) { lineIndices.insert(lineIndices.end(), {i1, i2}); }
 
+    // Whole groups of `perItem` in an array of `elements`, divided at full width: a mesh of more
+    // than 2^32 floats still counts right as long as the count itself fits 32 bits.
+    static constexpr std::uint32_t countOf(std::size_t elements, std::size_t perItem)
+    {
+        return static_cast<std::uint32_t>(elements / perItem);
+    }
+
     // Empties and releases the five build arrays (and a shape's own arrays); the interleaved array stays.
     virtual void clearArrays();
     // Rebuilds the interleaved array from the separate ones, allocated once at its final size.
@@ -103,9 +110,9 @@ protected:
         }
         array.resize(count);
     }
-    // Fresh storage is first touched by resize's zero fill, one fault per 4 KiB page (a new
-    // 9000 x 180 knot took five times its rebuild), so a big array's whole 2 MiB blocks ask
-    // the kernel for huge pages before that.
+    // Fresh storage is first touched by resize's zero fill, one fault per 4 KiB page (for a new
+    // 9000 x 180 knot those faults cost several times the rebuild itself), so a big array's
+    // whole 2 MiB blocks ask the kernel for huge pages before that.
     static void adviseHugePages(void* start, std::size_t bytes);
 
     // The setters' one pattern: an argument equal to `current` changes nothing and returns false;

@@ -18,11 +18,11 @@ namespace {
 // Threads kept from one stage to the next: starting one costs as much as parsing several
 // hundred lines, and a large file runs four stages in a row. They wait for work for the
 // life of the process and are never joined, so that a program's exit never waits on them.
-class Helpers {
+class WorkerPool {
 public:
-    // Runs `work` on the calling thread and on up to `count` helpers, and returns once the
-    // caller's run has ended and every helper that took up the work has left it; a helper
-    // that has not taken it up by then no longer does.
+    // Runs `work` on the calling thread and on up to `count` workers, and returns once the
+    // caller's run has ended and every worker that took up the work has left it; a worker
+    // that has not taken it up by then never does.
     void run(std::size_t count, const std::function<void()>& work)
     {
         // one stage at a time: a stage within a stage, or beside another thread's, runs alone
@@ -35,7 +35,7 @@ public:
         if (threads.size() < count)
             start(count);
         job = &work;
-        wanted = std::min(count, threads.size());
+        openPlaces = std::min(count, threads.size());
         generation.fetch_add(1, std::memory_order_release);
         lock.unlock();
         wake.notify_all();
@@ -43,21 +43,21 @@ public:
         work();
         inStage = false;
         lock.lock();
-        wanted = 0;
+        openPlaces = 0;
         lock.unlock();
-        // the helpers still at it hold a part each, which ends soon: waiting on them by
+        // the workers still at it hold a part each, which ends soon: waiting on them by
         // watching spares the caller the system's wake-up after they end
-        spinUntil([this] { return busy.load(std::memory_order_acquire) == 0; });
+        spinUntil([this] { return runningWorkers.load(std::memory_order_acquire) == 0; });
         lock.lock();
-        done.wait(lock, [this] { return busy.load(std::memory_order_relaxed) == 0; });
+        done.wait(lock, [this] { return runningWorkers.load(std::memory_order_relaxed) == 0; });
         job = nullptr;
     }
 
 private:
     void start(std::size_t count)
     {
-        // signals sent to the process are left to the program's own threads, as they were
-        // before there were helpers; faults still reach the thread that makes them
+        // signals sent to the process are left to the program's own threads, whose masks and
+        // handlers the program chose; faults still reach the thread that makes them
         sigset_t blocked, saved;
         sigfillset(&blocked);
         for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS})
@@ -77,12 +77,12 @@ private:
         std::unique_lock lock(mutex);
         std::uint64_t seen = 0;
         for (;;) {
-            const auto ready = [&] { return generation.load(std::memory_order_relaxed) != seen && wanted > 0; };
+            const auto ready = [&] { return generation.load(std::memory_order_relaxed) != seen && openPlaces > 0; };
             while (!ready()) {
-                // a job closed to late-comers counts as seen: the helper waits for the next
-                if (wanted == 0)
+                // a job closed to late-comers counts as seen: the worker waits for the next
+                if (openPlaces == 0)
                     seen = generation.load(std::memory_order_relaxed);
-                // a large curve's stages follow one another closely: a helper that keeps
+                // a large curve's stages follow one another closely: a worker that keeps
                 // watching for a while takes up the next one at once, where one put to sleep
                 // would be woken by the system only after a good part of that stage
                 lock.unlock();
@@ -92,21 +92,21 @@ private:
                     wake.wait(lock, [&] { return generation.load(std::memory_order_relaxed) != seen; });
             }
             seen = generation.load(std::memory_order_relaxed);
-            --wanted;
-            busy.fetch_add(1, std::memory_order_relaxed);
+            --openPlaces;
+            runningWorkers.fetch_add(1, std::memory_order_relaxed);
             const std::function<void()>& work = *job;
             lock.unlock();
             inStage = true;
             work();
             inStage = false;
             lock.lock();
-            if (busy.fetch_sub(1, std::memory_order_release) == 1)
+            if (runningWorkers.fetch_sub(1, std::memory_order_release) == 1)
                 done.notify_one();
         }
     }
 
     // Watches `condition` for up to kWatch, yielding the core between looks; whether it held.
-    // (A loop of pause instructions instead was slower on a virtual machine, whose host takes
+    // (A loop of pause instructions instead is slower on a virtual machine, whose host takes
     // such a loop for a stalled processor and runs something else.)
     template <typename Condition>
     static bool spinUntil(const Condition& condition)
@@ -129,15 +129,15 @@ private:
     std::vector<std::thread> threads;
     const std::function<void()>* job = nullptr;
     std::atomic<std::uint64_t> generation{0};  // counts the jobs given out
-    std::size_t wanted = 0;                     // helpers still to take up the job
-    std::atomic<std::size_t> busy{0};           // helpers running it, changed under the mutex
+    std::size_t openPlaces = 0;                  // workers that may still take up the job
+    std::atomic<std::size_t> runningWorkers{0};  // workers running it, changed under the mutex
 };
 
-thread_local bool Helpers::inStage = false;
+thread_local bool WorkerPool::inStage = false;
 
-Helpers& helpers()
+WorkerPool& workerPool()
 {
-    static Helpers& kept = *new Helpers;
+    static WorkerPool& kept = *new WorkerPool;
     return kept;
 }
 
@@ -173,7 +173,7 @@ void forEachPart(std::size_t parts, unsigned threads, const std::function<void(s
     if (count <= 1)
         work();
     else
-        helpers().run(count - 1, work);
+        workerPool().run(count - 1, work);
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -1,7 +1,7 @@
 // Work shared among threads, for the stages of a large curve or mesh that take long
-// enough to repay sharing them (the viewer's small shapes never start a thread). A stage splits its items into parts in a fixed
-// way and each part's result depends on the part alone, so that the stage's
-// result is the same however many threads ran it.
+// enough to repay sharing them (the viewer's small shapes never start a thread). A
+// stage splits its items into parts in a fixed way and each part's result depends on
+// the part alone, so that the stage's result is the same however many threads ran it.
 #pragma once
 
 #include <cstddef>

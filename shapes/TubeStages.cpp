@@ -332,7 +332,7 @@ void flatSectors(std::span<const float> rings, std::size_t n, std::size_t from, 
             }
         }
         // one sector's records from its vertices while they are still in the cache: copied after the
-        // whole build, they were read back from memory at big sizes
+        // whole build, a big tube's vertices would be read back from memory
         for (std::size_t v = 0; v < 4 * s; ++v, record += 8) {
             record[0] = rowPosition[3 * v], record[1] = rowPosition[3 * v + 1], record[2] = rowPosition[3 * v + 2];
             record[3] = rowNormal[3 * v], record[4] = rowNormal[3 * v + 1], record[5] = rowNormal[3 * v + 2];

@@ -66,8 +66,9 @@ void placeRings(Placement placement, const Curve& curve, std::span<const float> 
 float twistAngle(const Curve& curve, std::span<const float> rings, std::size_t ringPoints);
 // Turn per ring that undoes `angle` over n rings the shorter way round.
 float twistStep(float angle, std::size_t segments);
-// Turns ring i (1..n-1) by i steps of twistStep(angle) about P[i], T[i] unless `angle` lies within
-// 0.017 of none, then copies ring 0 over ring n; `normals` (empty, or one per ring point) turn alike.
+// Turns ring i (1..n-1) by i steps of twistStep(angle) about P[i], T[i] unless `angle` is below
+// 0.017 (rounding, not a twist; one as close below a full turn is spread), then copies ring 0 over
+// ring n; `normals` (empty, or one per ring point) turn alike.
 void spreadTwist(const Curve& curve, float angle, std::span<float> rings, std::span<float> normals,
                  std::size_t ringPoints);
 

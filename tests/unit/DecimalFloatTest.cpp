@@ -1,4 +1,4 @@
-// The short decimal reader against std::from_chars, which curve files were read with before:
+// The short decimal reader against std::from_chars, the reader it stands in front of:
 // whenever it reads a number, the same float bit for bit and the same end; it refuses what
 // it cannot read that way, leaving it to from_chars and the errors it gives rise to; and it
 // reads the plain numbers that programs write into curve files. Each text is read alone in

@@ -31,6 +31,7 @@ public:
     using IndexedMesh::addVertex;
     using IndexedMesh::buildInterleaved;
     using IndexedMesh::clearArrays;
+    using IndexedMesh::countOf;
     using IndexedMesh::printCounts;
     using IndexedMesh::rotateUpAxis;
     using IndexedMesh::upAxisName;
@@ -519,6 +520,28 @@ TEST(MeshReportTest, CountsUseIntegerDivision)
     EXPECT_EQ(mesh.getNormalCount(), 1u);
     EXPECT_EQ(mesh.getTexCoordCount(), 2u);
     EXPECT_EQ(mesh.getTriangleCount(), 1u);
+}
+
+// Arrays too large to build in a test: a length past 2^32 cut to 32 bits before the division
+// would count 715827882 vertices for 2^31 of them.
+TEST(MeshReportTest, CountsDivideTheFullLengthBeforeNarrowing)
+{
+    struct Row {
+        std::size_t elements, perItem;
+        std::uint32_t count;
+    };
+    constexpr std::size_t two31 = std::size_t{1} << 31;
+    constexpr std::uint32_t most = std::numeric_limits<std::uint32_t>::max();
+    const Row rows[] = {
+        {3 * two31, 3, 0x80000000u},           // the vertices of 6 GiB of floats
+        {3 * std::size_t{most}, 3, most},      // the largest count there is
+        {2 * std::size_t{most} + 1, 2, most},  // a last texture coordinate half written
+        {(std::size_t{1} << 32) + 5, 3, 1431655767u},
+        {7, 3, 2},
+        {0, 2, 0},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(TestMesh::countOf(row.elements, row.perItem), row.count) << row.elements << " / " << row.perItem;
 }
 
 TEST(MeshReportTest, LastCountLineFlushes)

@@ -1,6 +1,6 @@
 // Work shared among threads: every part, and every item of a range, runs once
 // whatever the thread count, its results are the caller's to read, a failure
-// reaches the caller and leaves the threads fit for the next stage, the helpers
+// reaches the caller and leaves the threads fit for the next stage, the workers
 // leave the process's signals to the program, and a stage inside a stage runs
 // without waiting for the threads that the outer one holds.
 #include "Parallel.h"
@@ -95,15 +95,15 @@ TEST(ForEachPart, AFailureReachesTheCallerAndTheThreadsServeOn)
 }
 
 // The program's handlers (removing temporary files) run on the program's threads, never on a
-// helper in between; a fault still reaches the helper that makes it.
-TEST(ForEachPart, HelpersTakeNoSignalsSentToTheProcess)
+// worker in between; a fault still reaches the worker that makes it.
+TEST(ForEachPart, WorkersTakeNoSignalsSentToTheProcess)
 {
     const std::thread::id caller = std::this_thread::get_id();
     std::atomic<bool> helped{false}, blocked{true}, faultsOpen{true};
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     forEachPart(64, 8, [&](std::size_t) {
         if (std::this_thread::get_id() == caller) {
-            // the caller holds its parts until a helper has taken one
+            // the caller holds its parts until a worker has taken one
             while (!helped && std::chrono::steady_clock::now() < deadline)
                 std::this_thread::yield();
             return;
@@ -116,7 +116,7 @@ TEST(ForEachPart, HelpersTakeNoSignalsSentToTheProcess)
             faultsOpen = faultsOpen && sigismember(&mask, fault) == 0;
         helped = true;
     });
-    ASSERT_TRUE(helped) << "no helper took a part within 20 s";
+    ASSERT_TRUE(helped) << "no worker took a part within 20 s";
     EXPECT_TRUE(blocked);
     EXPECT_TRUE(faultsOpen);
 }

@@ -443,8 +443,9 @@ TEST_F(ViewerTorusTest, PositionsAndNormalsFollowTheFormula)
 
 // The torus's formulas written out in 32-bit floats: sine and cosine of the float
 // angle, rounded to float; the sums of products in the order the builds evaluate
-// them. These pin the order of floating-point operations: an algebraic rewrite of
-// a build that regroups a sum breaks them on purpose.
+// them. These pin that order bit for bit: every exported file and every picture is
+// made of these floats, so an algebraic rewrite that regroups a sum changes the
+// bytes the programs write although the torus looks the same, and fails here first.
 namespace {
 float cosOf(float a) { return static_cast<float>(std::cos(static_cast<double>(a))); }
 float sinOf(float a) { return static_cast<float>(std::sin(static_cast<double>(a))); }
@@ -514,14 +515,14 @@ void expectFlatBitExact(const Torus& torus)
 }
 }  // namespace
 
-TEST(TorusFormulaTest, ConformanceSmoothBuildKeepsTheOrderOfOperations)
+TEST(TorusFormulaTest, SmoothBuildEvaluatesInTheFormulasFloatOrderBitForBit)
 {
     expectSmoothBitExact(Torus());
     expectSmoothBitExact(Torus(2.0f, 0.3f, 7, 5, true, 3));
     expectSmoothBitExact(Torus(0.75f, 0.7f, 100, 25, true, 3));
 }
 
-TEST(TorusFormulaTest, ConformanceFlatBuildKeepsTheOrderOfOperations)
+TEST(TorusFormulaTest, FlatBuildEvaluatesInTheFormulasFloatOrderBitForBit)
 {
     expectFlatBitExact(Torus(1.0f, 0.5f, 90, 18, false, 3));
     expectFlatBitExact(Torus(2.0f, 0.3f, 7, 5, false, 3));

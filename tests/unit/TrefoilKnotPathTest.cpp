@@ -448,11 +448,11 @@ TEST(TubeStages, SweepAnyClosedCurveGivenItsSamplesAndTangents)
     EXPECT_TRUE(std::equal(corrected.begin(), corrected.begin() + 3 * points, corrected.end() - 3 * points));
 }
 
-// Conformance: the twist turns a ring point X about sample P by adding the terms left to
-// right from P, X' = P + q cos + (T x q) sin + T (T . q)(1 - cos) with q = X - P. Any
-// regrouping (P + (q cos + ...)) moves about a third of the viewer's twisted floats by one
-// bit, so these are exact.
-TEST(TrefoilKnotTwist, ConformanceRingPointsTurnTermByTermFromTheSample)
+// The twist turns a ring point X about sample P by adding the terms left to right from P,
+// X' = P + q cos + (T x q) sin + T (T . q)(1 - cos) with q = X - P, and this pins that
+// order bit for bit. Any regrouping (P + (q cos + ...)) moves about a third of the viewer's
+// twisted floats by one bit, and with them the bytes of every exported file and picture.
+TEST(TrefoilKnotTwist, RingPointsTurnTermByTermFromTheSampleBitForBit)
 {
     const TrefoilKnot flat;  // the viewer's knot: flat, Project, 90 x 18
     const TrefoilKnot smooth(1.0f, 0.5f, 0.2f, 3, 90, 18, true, 3, Project);

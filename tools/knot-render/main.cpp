@@ -81,7 +81,7 @@ int render(const RenderOptions& options)
     std::optional<BuiltShape> shape;
     // the scene's pointer must not outlive the tube
     struct Unset {
-        ~Unset() { sweptTube = nullptr; }
+        ~Unset() { tubeInPlaceOfKnot = nullptr; }
     } unset;
     // a mesh that cannot fit is refused before anything is built, as knot-export refuses it
     for (const std::string& refusal : {meshSizeError(options.shape), memoryError(options.shape, availableMemory())})
@@ -95,7 +95,7 @@ int render(const RenderOptions& options)
         }
         if (!shape->error().empty())
             return fail(shape->error(), usageFailure);
-        sweptTube = shape->curveTube();
+        tubeInPlaceOfKnot = shape->curveTube();
     }
 
     HiddenWindow window;
