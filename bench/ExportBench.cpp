@@ -141,7 +141,10 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(outputDir);
     double knotArrayBytes = 0;
     {
-        const TrefoilKnot knot(1.0f, 0.5f, 0.2f, 3, sectors, sides, false, 3, Project);
+        TrefoilKnotParameters big;
+        big.tube.sectorCount = sectors;
+        big.tube.sideCount = sides;
+        const TrefoilKnot knot(big);
         knotArrayBytes = static_cast<double>(arrayBytes(knot));
     }
     benchmark::RegisterBenchmark("export/arrays", [knotArrayBytes](benchmark::State& state) {

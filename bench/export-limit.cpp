@@ -307,7 +307,10 @@ int main(int argc, char** argv)
     const std::string output = argv[2];
     const int sectors = std::atoi(argv[3]);
     const int sides = std::atoi(argv[4]);
-    const TrefoilKnot knot(1.0f, 0.5f, 0.2f, 3, sectors, sides, false, 3, Project);
+    TrefoilKnotParameters asked;
+    asked.tube.sectorCount = sectors;
+    asked.tube.sideCount = sides;
+    const TrefoilKnot knot(asked);
     if (recipe == "none")
         return 0;
     const bool known = recipe == "obj" || recipe == "ply-ascii" || recipe == "gltf" || recipe == "3mf" ||
