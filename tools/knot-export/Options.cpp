@@ -59,6 +59,7 @@ std::vector<tooloptions::Option> optionTable(Options& o)
         {"size", 0, true, positive(o.size)},
         {"texture", 0, true, [&o](std::string_view v) { return tooloptions::readFileName(v, o.texture); }},
         {"as-built", 0, false, [&o](std::string_view) { o.asBuilt = true; return std::string(); }},
+        {"union", 0, false, [&o](std::string_view) { o.unite = true; return std::string(); }},
     });
     return table;
 }
@@ -116,6 +117,11 @@ ParseResult parseArguments(const std::vector<std::string_view>& args)
         return failure(unknownExtensionMessage(extension));
     if (!options.texture.empty() && !isGltf(resolvedFormat(options)))
         return failure("option '--texture' applies to glb and gltf only");
+    if (options.unite && options.asBuilt)
+        return failure("options '--union' and '--as-built' do not go together");
+    // the union cuts the surface anew: no texture coordinate of the tube's survives it
+    if (options.unite && !options.texture.empty())
+        return failure("options '--union' and '--texture' do not go together: the union keeps no texture coordinates");
     result.action = Action::Export;
     return result;
 }
