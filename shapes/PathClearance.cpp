@@ -93,7 +93,7 @@ struct Runs {
 
 // one thread more for every so many segments; cells hold few segments or many (a thick tube's),
 // so the threads take small runs of them in turn
-constexpr std::size_t kSegmentsPerThread = 1 << 12;
+constexpr std::size_t kSegmentsPerThread = 1 << 10;
 constexpr std::size_t kCellsPerPart = 4;
 
 }  // namespace

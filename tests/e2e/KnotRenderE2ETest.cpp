@@ -97,7 +97,8 @@ protected:
         fs::create_directories(logs);
     }
 
-    // Renders into dir/name with the given options and expects a silent success.
+    // Renders into dir/name with the given options and expects a silent success, but for the
+    // warning of a tube that passes through itself (a knot of 5 leaves or more).
     Picture render(std::vector<std::string> args, const std::string& name = "out.png")
     {
         const fs::path file = dir / name;
@@ -105,7 +106,9 @@ protected:
         Render run(args, dir, logs);
         const int status = run.wait();
         EXPECT_EQ(status, 0) << run.err();
-        EXPECT_EQ(run.err(), "");
+        if (!run.err().starts_with("knot-render: warning: the tube passes through itself: ")) {
+            EXPECT_EQ(run.err(), "");
+        }
         EXPECT_EQ(run.out(), "") << "nothing on standard output, the texture's report included";
         Png image;
         EXPECT_TRUE(image.read(file.c_str())) << image.getMessage();
