@@ -9,8 +9,10 @@
 // other caller of the library does. Beside the times: the bytes the finished
 // arrays hold and the peak of live heap bytes while a new shape is built.
 #include "PageFaults.h"
+#include "PathClearance.h"
 #include "Torus.h"
 #include "TrefoilKnot.h"
+#include "TubeSoundness.h"
 
 #include "RunBenchmarks.h"
 
@@ -303,6 +305,22 @@ void growthFloor(benchmark::State& state, bool smooth, Size size)
     countVertices(state, arrays);
 }
 
+// The check every program runs on a built knot before it writes or draws it, and the search for
+// the tube passing through itself alone, on the 10-leaf knot whose strands come closest.
+void soundnessCheck(benchmark::State& state, bool clearanceAlone, Size size)
+{
+    TrefoilKnotParameters parameters = knotOf(size, false, Project);
+    parameters.leafCount = 10;
+    const TrefoilKnot knot(parameters);
+    const auto check = [&knot, clearanceAlone] {
+        if (clearanceAlone)
+            benchmark::DoNotOptimize(pathClearance(knot.getCurve().samples, knot.getTubeRadius()).closest);
+        else
+            benchmark::DoNotOptimize(tubeSoundness(knot).fault);
+    };
+    timedBuilds(state, check);
+}
+
 void configure(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.2)->Repetitions(9)->ReportAggregatesOnly(true);
@@ -329,6 +347,9 @@ void registerAll()
             configure(benchmark::RegisterBenchmark(("torus/" + build + "/" + sizeName(size)).c_str(), torusBuild,
                                                    smooth, size));
     }
+    for (const bool alone : {false, true})
+        configure(benchmark::RegisterBenchmark(alone ? "clearance/flat/10-leaves/9000x180" : "soundness/flat/10-leaves/9000x180",
+                                               soundnessCheck, alone, Size{9000, 180}));
     for (const bool smooth : {true, false}) {
         const std::string build = smooth ? "smooth" : "flat";
         for (const Size& size : sizes)

@@ -141,6 +141,14 @@ const viewerKnot = ms('knot/flat/Project/90x18');
 row('viewer\'s knot rebuild (flat Project 90x18)', fmtMs(viewerKnot), '', '', '< 0.15 ms',
     judge(viewerKnot === undefined ? undefined : viewerKnot < 0.15));
 
+// the search for a tube passing through itself, beside the build it checks
+const clearance = ms('clearance/flat/10-leaves/9000x180');
+const checkedBuild = ms('knot/flat/Project/9000x180');
+if (clearance !== undefined && checkedBuild !== undefined)
+  row('path clearance of the 10-leaf knot 9000x180 (does the tube pass through itself)', fmtMs(clearance),
+      `the flat build 9000x180 ${fmtMs(checkedBuild)}; the whole soundness check, clearance included, ${fmtMs(ms('soundness/flat/10-leaves/9000x180'))}`,
+      fmt(clearance / checkedBuild, 3), '≤ 0.25 of the build', judge(clearance / checkedBuild <= 0.25));
+
 for (const build of ['smooth', 'flat'])
   for (const size of sizes)
     if (median(`torus/${build}/${size}`))

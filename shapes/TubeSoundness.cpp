@@ -88,6 +88,30 @@ std::string shortest(float value)
     return std::string(buffer, result.ptr);
 }
 
+// Distances between strands in 3 significant digits: they matter at the size of the tube.
+int decimalsForThreeDigits(double value)
+{
+    return value > 0.0 && std::isfinite(value) ? std::clamp(2 - static_cast<int>(std::floor(std::log10(value))), 0, 40) : 0;
+}
+
+std::string figure(double value)
+{
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimalsForThreeDigits(value));
+    return std::string(buffer, result.ptr);
+}
+
+TubeSoundness passesThroughItself(const PathClearance& clearance, float tubeRadius)
+{
+    return {TubeFault::PassesThroughItself,
+                         "the tube passes through itself: parts of its path come within " + figure(clearance.closest) +
+                             " of each other (near samples " + std::to_string(clearance.first) + " and " +
+                             std::to_string(clearance.second) + "), less than the tube's thickness " +
+                             shortest(2.0f * tubeRadius),
+            TubeFix::ThinnerTube, clearance};
+}
+
 TubeSoundness overflow()
 {
     return {TubeFault::Overflow, "the mesh's coordinates overflow single precision", TubeFix::SmallerRadii};
@@ -118,10 +142,24 @@ TubeSoundness soundness(const Tube& tube, float largest)
     if (tube.getSideCount() < 3)
         return {TubeFault::Ribbon, "the tube has two sides: it is a flat ribbon with no inside, not a solid",
                 TubeFix::MoreSides};
+    if (PathClearance clearance = pathClearance(tube.getCurve().samples, tube.getTubeRadius()); !clearance.clears()) {
+        // a thinner tube must not fold in the path's bends either
+        const double bend = tightestBend(tube.getCurve().samples).radius;
+        clearance.clearingRadius = std::min(clearance.clearingRadius, std::nextafter(bend, 0.0));
+        return passesThroughItself(clearance, tube.getTubeRadius());
+    }
     return {};
 }
 
 }  // namespace
+
+std::string clearingRadiusText(const PathClearance& clearance)
+{
+    const double radius = clearance.clearingRadius;
+    const int decimals = decimalsForThreeDigits(radius);
+    const double step = std::pow(10.0, -decimals);
+    return figure(std::floor(radius / step) * step);
+}
 
 double largestRingRadius(const TrefoilKnot& knot) { return ringRadiusOf(knot); }
 double largestRingRadius(const CurveTube& tube) { return ringRadiusOf(tube); }

@@ -4,31 +4,50 @@
 // single precision, or rings folded so far that they reach infinity), when
 // its rings stray far from their path (a carried ring folded over), when its
 // path bends tighter than the tube is thick (the inner side of every ring
-// there passes the next ring's, in either tube mode), or when it has only two
-// sides (a flat ribbon, a surface with no inside). The answer says which, in
-// words, and what kind of change would mend it.
+// there passes the next ring's, in either tube mode), when it has only two
+// sides (a flat ribbon, a surface with no inside), or when distant parts of
+// its path come closer than the tube is thick (the tube passes through itself:
+// a closed surface still, but one that holds the overlap twice; see
+// PathClearance.h). The answer says which, in words, and what kind of change
+// would mend it.
 #pragma once
 
+#include "PathClearance.h"
+
 #include <string>
+#include <utility>
 
 class BuiltShape;
 class CurveTube;
 class Torus;
 class TrefoilKnot;
 
-enum class TubeFault { None, Overflow, NotFinite, RingsOffPath, TightBend, Ribbon };
+enum class TubeFault { None, Overflow, NotFinite, RingsOffPath, TightBend, Ribbon, PassesThroughItself };
 
 // What would mend a fault, for a program to put in its own words (its options, its keys).
-enum class TubeFix { None, SmallerRadii, MoreSectorsOrTransform, ThinnerTubeOrMoreSectors, MoreSides };
+enum class TubeFix { None, SmallerRadii, MoreSectorsOrTransform, ThinnerTubeOrMoreSectors, MoreSides, ThinnerTube };
 
 struct TubeSoundness {
+    TubeSoundness() = default;
+    TubeSoundness(TubeFault fault, std::string reason, TubeFix fix, PathClearance clearance = {})
+        : fault(fault), reason(std::move(reason)), fix(fix), clearance(clearance)
+    {
+    }
+
     TubeFault fault = TubeFault::None;
     std::string reason;  // one clause without a line end, empty when sound
     TubeFix fix = TubeFix::None;
+    // How close the path comes to itself, for a tube that passes through itself (its clearing
+    // radius also kept below the path's tightest bend); clears() otherwise.
+    PathClearance clearance;
 
     bool sound() const { return fault == TubeFault::None; }
-    // A ribbon is still a surface that a mesh file can hold; the other faults leave no usable mesh.
-    bool writable() const { return fault == TubeFault::None || fault == TubeFault::Ribbon; }
+    // A ribbon and a tube through itself are still surfaces that a mesh file can hold; the other
+    // faults leave no usable mesh.
+    bool writable() const
+    {
+        return fault == TubeFault::None || fault == TubeFault::Ribbon || fault == TubeFault::PassesThroughItself;
+    }
 };
 
 // The largest distance of a ring point from its path sample, in tube radii: 1 for a round tube.
@@ -42,6 +61,10 @@ inline constexpr double kMaxRingRadius = 2.0;
 // Beyond this a knot's squared lengths (the frames' normalisation) overflow single
 // precision: a knot of radius 1.5e19 already has infinite coordinates.
 inline constexpr float kLargestSafeLength = 1e18f;
+
+// The clearing radius as the programs offer it: rounded down to 3 significant digits, so that
+// the tube it names clears ("0.158").
+std::string clearingRadiusText(const PathClearance& clearance);
 
 // The checks in the order above; the first that fails is the answer.
 TubeSoundness tubeSoundness(const TrefoilKnot& knot);

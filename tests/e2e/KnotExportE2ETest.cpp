@@ -157,13 +157,16 @@ protected:
             settings.umask = 022;
         return run(exportProgram, args, settings);
     }
-    // The file the arguments write, which must succeed without a word on stderr.
+    // The file the arguments write, which must succeed without a word on stderr but the warning
+    // for a tube that passes through itself (a knot of 5 leaves or more).
     std::string exported(std::vector<std::string> args, const std::string& name)
     {
         args.insert(args.end(), {"-o", path(name)});
         const RunResult r = exportWith(args);
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.err, "");
+        if (!r.err.starts_with("knot-export: warning: the tube passes through itself: ")) {
+            EXPECT_EQ(r.err, "");
+        }
         return readFile(path(name));
     }
 

@@ -97,7 +97,8 @@ protected:
         fs::create_directories(logs);
     }
 
-    // Renders into dir/name with the given options and expects a silent success.
+    // Renders into dir/name with the given options and expects a silent success, but for the
+    // warning of a tube that passes through itself (a knot of 5 leaves or more).
     Picture render(std::vector<std::string> args, const std::string& name = "out.png")
     {
         const fs::path file = dir / name;
@@ -105,7 +106,9 @@ protected:
         Render run(args, dir, logs);
         const int status = run.wait();
         EXPECT_EQ(status, 0) << run.err();
-        EXPECT_EQ(run.err(), "");
+        if (!run.err().starts_with("knot-render: warning: the tube passes through itself: ")) {
+            EXPECT_EQ(run.err(), "");
+        }
         EXPECT_EQ(run.out(), "") << "nothing on standard output, the texture's report included";
         Png image;
         EXPECT_TRUE(image.read(file.c_str())) << image.getMessage();
@@ -257,7 +260,8 @@ TEST_F(KnotRenderE2E, AnUnsoundTubeIsDrawnWithTheExportsReasonAsAWarning)
     const struct {
         std::vector<std::string> args;
         std::string reason;
-        bool exportRefuses;  // a ribbon is still a surface a file can hold
+        bool exportRefuses;  // a ribbon, or a tube through itself, is still a surface a file can hold
+        std::string exportWarning = "";  // what knot-export adds to the reason when it writes the file
     } cases[] = {
         {{"--shape", "torus-knot", "--tube", "1.5"},
          "the tube folds over itself: the path bends with a radius of 0.8 at sample 18, within the tube's radius 1.5; "
@@ -265,6 +269,10 @@ TEST_F(KnotRenderE2E, AnUnsoundTubeIsDrawnWithTheExportsReasonAsAWarning)
          true},
         {{"--shape", "torus-knot", "--sides", "2"},
          "the tube has two sides: it is a flat ribbon with no inside, not a solid; use --sides 3 or more", false},
+        {{"--leaves", "5"},
+         "the tube passes through itself: parts of its path come within 0.312 of each other (near samples 62 and 81), "
+         "less than the tube's thickness 0.4; --tube 0.155 or thinner clears it",
+         false, ", or --union writes it as one solid"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = c.args;
@@ -279,7 +287,9 @@ TEST_F(KnotRenderE2E, AnUnsoundTubeIsDrawnWithTheExportsReasonAsAWarning)
         exportArgs.insert(exportArgs.end(), {"-o", (dir / "k.stl").string()});
         Child exported(KNOT_BUILD_DIR "/knot-export", exportArgs, renderSettings(dir, logs, {}));
         EXPECT_EQ(exported.wait(), c.exportRefuses ? 2 : 0);
-        EXPECT_EQ(exported.err(), c.exportRefuses ? "knot-export: " + c.reason + "\n" : "");
+        EXPECT_EQ(exported.err(), c.exportRefuses            ? "knot-export: " + c.reason + "\n"
+                                  : c.exportWarning.empty() ? ""
+                                                            : "knot-export: warning: " + c.reason + c.exportWarning + "\n");
         fs::remove(dir / "k.png");
         fs::remove(dir / "k.stl");
     }

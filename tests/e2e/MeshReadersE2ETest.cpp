@@ -62,7 +62,10 @@ protected:
         settings.workDir = dir;
         const RunResult r = run(exportProgram, args, settings);
         ASSERT_EQ(r.status, 0) << r.err;
-        ASSERT_EQ(r.err, "");
+        // a tube that passes through itself is written all the same, with a warning
+        if (!r.err.starts_with("knot-export: warning: the tube passes through itself: ")) {
+            ASSERT_EQ(r.err, "");
+        }
     }
     TempDir temp{"mesh-readers-e2e"};
     const fs::path dir = temp.path();

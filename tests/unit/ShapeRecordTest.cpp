@@ -153,10 +153,15 @@ TEST(ShapeRecords, ExpectedCountsAreTheBuiltOnes)
 
 TEST(TubeSoundness, TheViewersKnotsAndTorusAreSound)
 {
+    // from 5 leaves on the default tube passes through itself: still a surface a file can hold
     for (int leaves = 2; leaves <= 10; ++leaves)
         for (int mode : {0, 1}) {
             const TubeSoundness s = tubeSoundness(TrefoilKnot(1.0f, 0.5f, 0.2f, leaves, 90, 18, false, 3, mode));
-            EXPECT_TRUE(s.sound()) << leaves << " leaves: " << s.reason;
+            if (leaves < 5)
+                EXPECT_TRUE(s.sound()) << leaves << " leaves: " << s.reason;
+            else
+                EXPECT_EQ(s.fault, TubeFault::PassesThroughItself) << leaves << " leaves: " << s.reason;
+            EXPECT_TRUE(s.writable()) << leaves << " leaves: " << s.reason;
         }
     EXPECT_TRUE(torusSoundness(Torus()).sound());
     ShapeParameters torusKnot;
@@ -214,13 +219,15 @@ TEST_P(Unsound, SaysWhichFaultAndWhatMendsIt)
     EXPECT_TRUE(s.reason.starts_with(GetParam().reasonStart)) << s.reason;
     EXPECT_EQ(s.reason.find('\n'), std::string::npos);
     EXPECT_FALSE(s.sound());
-    EXPECT_EQ(s.writable(), s.fault == TubeFault::Ribbon);
+    EXPECT_EQ(s.writable(), s.fault == TubeFault::Ribbon || s.fault == TubeFault::PassesThroughItself);
 }
 
 const UnsoundCase unsoundCases[] = {
     {"ThickTorusKnot", torusKnotWith(1.5f, 18), TubeFault::TightBend, TubeFix::ThinnerTubeOrMoreSectors,
      "the tube folds over itself: the path bends with a radius of 0.8 at sample 18"},
     {"Ribbon", torusKnotWith(0.15f, 2), TubeFault::Ribbon, TubeFix::MoreSides, "the tube has two sides"},
+    {"ThickTorusKnotThroughItself", torusKnotWith(0.5f, 18), TubeFault::PassesThroughItself, TubeFix::ThinnerTube,
+     "the tube passes through itself: parts of its path come within 0.798 of each other"},
     {"HugeKnot", knotWith(1e30f, 3, 90, 0), TubeFault::Overflow, TubeFix::SmallerRadii,
      "the mesh's coordinates overflow single precision"},
     {"HugeTorus", torusOf(3e38f, 3e38f), TubeFault::Overflow, TubeFix::SmallerRadii,

@@ -190,12 +190,19 @@ std::string fixAdvice(TubeFix fix)
     case TubeFix::MoreSectorsOrTransform: return "; use more --sectors or --tube-mode transform";
     case TubeFix::ThinnerTubeOrMoreSectors: return "; use a thinner --tube or more --sectors";
     case TubeFix::MoreSides: return "; use --sides 3 or more";
+    case TubeFix::ThinnerTube: return "; use a thinner --tube";
     case TubeFix::SmallerRadii:
     case TubeFix::None: break;
     }
     return {};
 }
 
-std::string soundnessMessage(const TubeSoundness& soundness) { return soundness.reason + fixAdvice(soundness.fix); }
+std::string soundnessMessage(const TubeSoundness& soundness)
+{
+    // the thinner tube that mends it is known, and is worth naming
+    if (soundness.fix == TubeFix::ThinnerTube)
+        return soundness.reason + "; --tube " + clearingRadiusText(soundness.clearance) + " or thinner clears it";
+    return soundness.reason + fixAdvice(soundness.fix);
+}
 
 }  // namespace shapeoptions

@@ -91,10 +91,11 @@ std::string overflowMessage(const Options& options, const std::string& reason)
     return culprit + reason;
 }
 
-// Why the built shape is not fit to write, or empty.
-std::string unfitMessage(const BuiltShape& shape, const Options& options)
+// Why the built shape is not fit to write, or empty; a ribbon has no inside to unite.
+std::string unfitMessage(const TubeSoundness& soundness, const Options& options)
 {
-    const TubeSoundness soundness = shapeSoundness(shape);
+    if (options.unite && soundness.fault == TubeFault::Ribbon)
+        return shapeoptions::soundnessMessage(soundness);
     if (soundness.writable())
         return {};
     if (soundness.fault == TubeFault::Overflow)
@@ -178,12 +179,15 @@ ShapeExport::ShapeExport(const Options& options) : shape(options.shape)
         message = shape.error();
         return;
     }
-    message = unfitMessage(shape, options);
+    const TubeSoundness soundness = shapeSoundness(shape);
+    message = unfitMessage(soundness, options);
     adjustments = adjustmentWarnings(options, shape.used());
     if (!message.empty())
         return;
+    if (soundness.fault == TubeFault::PassesThroughItself && !options.unite)
+        adjustments.push_back(shapeoptions::soundnessMessage(soundness) + ", or --union writes it as one solid");
 
-    settings.comment = "knot-export " + describe(shape.used());
+    settings.comment = "knot-export " + describe(shape.used()) + (options.unite ? " union" : "");
     const MeshGrid grid = shape.grid();
     const MeshArrays arrays = meshArrays(shape.mesh());
     if (!asBuilt && (grid.vertexCount() != arrays.vertexCount() || grid.indexCount() != arrays.indices.size())) {
@@ -203,6 +207,8 @@ ShapeExport::ShapeExport(const Options& options) : shape(options.shape)
         }
         settings.scale = static_cast<float>(factor);
     }
+    if (options.unite && !unite())
+        return;
     if (!options.texture.empty() && !readTexture(options.texture, texture, message)) {
         usageFault = false;
         return;
@@ -216,8 +222,33 @@ ShapeExport::ShapeExport(const Options& options) : shape(options.shape)
         message = "the mesh is too large for a 3mf file (4 GiB)";
 }
 
+bool ShapeExport::unite()
+{
+    // the union is formed from the very positions and triangles that the closed mesh writes
+    const MeshView closed = view();
+    std::vector<float> positions;
+    positions.reserve(3 * closed.positionCount());
+    for (std::size_t p = 0; p < closed.positionCount(); ++p)
+        positions.insert(positions.end(), closed.position(p), closed.position(p) + 3);
+    std::vector<std::uint32_t> triangles;
+    triangles.reserve(closed.arrays().indices.size());
+    for (const std::uint32_t vertex : closed.arrays().indices)
+        triangles.push_back(closed.positionOf(vertex));
+    if (!solids::selfUnion(positions, triangles, settings.scale, solid, message)) {
+        message = "cannot unite the tube with itself: " + message;
+        usageFault = false;
+        return false;
+    }
+    settings.scale = 1.0f;
+    noTexCoords.assign(2 * (solid.positions.size() / 3), 0.0f);
+    united = true;
+    return true;
+}
+
 MeshView ShapeExport::view() const
 {
+    if (united)
+        return MeshView::asBuilt({solid.positions, solid.normals, noTexCoords, solid.triangles});
     const MeshArrays arrays = meshArrays(shape.mesh());
     return asBuilt ? MeshView::asBuilt(arrays) : MeshView::closed(arrays, layout);
 }

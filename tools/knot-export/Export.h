@@ -1,13 +1,14 @@
 // From parsed options to the bytes of the mesh file: builds the shape from the
 // options' record, reads back what the shape used, asks the shapes whether it
-// is fit to write, and streams its mesh, closed unless --as-built, in the
-// chosen format.
+// is fit to write, and streams its mesh, closed unless --as-built (and with
+// --union united with itself first), in the chosen format.
 #pragma once
 
 #include "BuiltShape.h"
 #include "ClosedMesh.h"
 #include "MeshWriters.h"
 #include "Options.h"
+#include "SelfUnion.h"
 #include "ShapeParameters.h"
 
 #include <optional>
@@ -50,6 +51,8 @@ public:
 
 private:
     MeshView view() const;
+    // Replaces the closed mesh by its union with itself, its positions scaled; false with `message` set.
+    bool unite();
 
     BuiltShape shape;
     std::vector<std::string> adjustments;
@@ -60,6 +63,9 @@ private:
     MeshGrid layout;
     WriteSettings settings;
     std::string texture;  // the PNG file's bytes, for glTF
+    bool united = false;
+    solids::SolidMesh solid;        // --union's mesh, which the file is written from
+    std::vector<float> noTexCoords;  // the union's: zeros, since no texture survives it
 };
 
 // One line for each given value that the shape raised to its minimum or ignored, naming the value used.

@@ -59,6 +59,7 @@ std::vector<tooloptions::Option> optionTable(Options& o)
         {"size", 0, true, positive(o.size)},
         {"texture", 0, true, [&o](std::string_view v) { return tooloptions::readFileName(v, o.texture); }},
         {"as-built", 0, false, [&o](std::string_view) { o.asBuilt = true; return std::string(); }},
+        {"union", 0, false, [&o](std::string_view) { o.unite = true; return std::string(); }},
     });
     return table;
 }
@@ -116,6 +117,11 @@ ParseResult parseArguments(const std::vector<std::string_view>& args)
         return failure(unknownExtensionMessage(extension));
     if (!options.texture.empty() && !isGltf(resolvedFormat(options)))
         return failure("option '--texture' applies to glb and gltf only");
+    if (options.unite && options.asBuilt)
+        return failure("options '--union' and '--as-built' do not go together");
+    // the union cuts the surface anew: no texture coordinate of the tube's survives it
+    if (options.unite && !options.texture.empty())
+        return failure("options '--union' and '--texture' do not go together: the union keeps no texture coordinates");
     result.action = Action::Export;
     return result;
 }
@@ -174,6 +180,17 @@ std::string helpText()
            "      --as-built         the shape's arrays as the viewer holds them: seam copies and\n"
            "                         a flat build's quad corners stay apart, so the surface is\n"
            "                         open along them (default: one closed surface)\n"
+           "      --union            write the tube united with itself. A tube whose strands\n"
+           "                         come closer than its thickness (the knot from 5 leaves\n"
+           "                         on, thick torus knots) passes through itself: slicers\n"
+           "                         still call the file manifold, but count the overlap\n"
+           "                         twice in its volume and may not slice it (--leaves 5\n"
+           "                         --size 80: 46,942 mm3 for a solid of 46,479). --union\n"
+           "                         cuts the surface where it crosses itself and keeps the\n"
+           "                         outside: one closed solid of the true volume. Without it\n"
+           "                         such a file is written as it is, with a warning naming\n"
+           "                         the --tube that clears. The union's normals are the mean\n"
+           "                         of its faces' and it has no texture coordinates (zeros)\n"
            "      --help             show this help and exit\n"
            "      --version          show the version and exit\n"
            "\n"

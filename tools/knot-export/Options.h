@@ -31,6 +31,7 @@ struct Options {
     std::optional<Format> format;
     std::string output;  // "-" is standard output
     bool asBuilt = false;                // the shape's arrays as the viewer holds them, seams open
+    bool unite = false;                  // --union: the tube united with itself, one solid
     std::optional<Given<float>> scale;   // positive
     std::optional<Given<float>> size;    // positive: the largest extent after scaling
     std::string texture;                 // a PNG file embedded in glTF; empty: none
