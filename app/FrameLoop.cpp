@@ -78,7 +78,7 @@ void setPerspective()
     // a window minimised to height 0 would make the aspect a division by zero
     const int height = viewport.height == 0 ? 1 : viewport.height;
     const float aspect = static_cast<float>(viewport.width) / static_cast<float>(height);
-    gluPerspective(40.0, aspect, 1.0, 1000.0);
+    gluPerspective(40.0, aspect, viewerState.nearPlane, viewerState.farPlane);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }
@@ -105,6 +105,9 @@ void beginFrame()
     glTranslatef(0, 0, -viewerState.cameraDistance);
     glRotatef(viewerState.cameraAngleX, 1, 0, 0);
     glRotatef(viewerState.cameraAngleY, 0, 1, 0);
+    const float* centre = viewerState.sceneCentre;
+    if (centre[0] != 0.0f || centre[1] != 0.0f || centre[2] != 0.0f)
+        glTranslatef(-centre[0], -centre[1], -centre[2]);
 }
 
 void drawTorusPass()
@@ -122,7 +125,8 @@ void drawScene()
     beginFrame();
     drawKnotPass();
     drawTorusPass();
-    drawOverlay();
+    if (viewerState.showOverlay)
+        drawOverlay();
     glPopMatrix();
 }
 

@@ -20,7 +20,10 @@ void drawTube(const Tube& knot)
     // bound on every tube frame, so a texture toggled while the path showed takes effect now
     glBindTexture(GL_TEXTURE_2D, viewerState.showTexture ? viewerState.textureId : 0);
     glMaterialfv(GL_FRONT, GL_DIFFUSE, colours::materialDiffuse);
-    knot.drawSurfaceWithEdges(colours::knotEdge);
+    if (viewerState.showEdges)
+        knot.drawSurfaceWithEdges(colours::knotEdge);
+    else
+        knot.drawSurface();
 
     if (viewerState.showPoints) {
         glPointSize(5);

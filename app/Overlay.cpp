@@ -68,7 +68,8 @@ void drawOverlay()
         drawLines(overlayLines(*tubeInPlaceOfKnot));
     } else {
         drawLines(overlayLines(knot));
-        drawText(hint, 1, 1, colours::text, viewerState.overlayFont);
+        if (viewerState.showHint)
+            drawText(hint, 1, 1, colours::text, viewerState.overlayFont);
     }
 
     glPopMatrix();

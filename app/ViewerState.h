@@ -19,6 +19,14 @@ struct ViewerState {
     bool showPath = false;
     bool showPoints = true;
     bool showTorus = true;
+    bool showEdges = true;    // the tube's black quad edges
+    bool showOverlay = true;  // the value lines and the key hint
+    bool showHint = true;     // the key hint alone: a picture has no key to press
+    // The point the camera looks at and turns about, and the depth range it sees: a picture
+    // framed on a shape of any size and place moves them; the viewer keeps these.
+    float sceneCentre[3] = {0.0f, 0.0f, 0.0f};
+    float nearPlane = 1.0f;
+    float farPlane = 1000.0f;
     unsigned int textureId = 0;
     void* overlayFont = nullptr;  // a GLUT bitmap font handle, set statically
 };

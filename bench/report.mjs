@@ -53,6 +53,7 @@ load('meshes-keepheap.json', keptHeap);
 const peerFiles = files.filter((f) => /^peers.*\.json$/.test(f)).map(readJson);
 const peers = peerFiles.length ? { ...peerFiles[0], results: peerFiles.flatMap((p) => p.results) } : null;
 const startup = existsSync(join(dir, 'startup.json')) && !failed.has('startup') ? readJson('startup.json') : null;
+const pictures = existsSync(join(dir, 'pictures.json')) && !failed.has('pictures') ? readJson('pictures.json') : null;
 
 const median = (name) => rows.get(name)?.median;
 const ms = (name) => median(name)?.ms;
@@ -240,6 +241,24 @@ for (const [name, entry] of rows) {
         `limit's peak ${mib(limit.peak_kb)}, the build alone ${mib(median('export/build_only')?.peak_kb)}`,
         fmt(peak / arrayBytes), '≤ 1.3 of the arrays', judge(peak / arrayBytes <= 1.3));
   }
+}
+
+// knot-render's pictures: whole processes, so the context, texture, mesh and file are in every figure
+failedRows('pictures', 'knot-render still 1920x1080', 'knot-render turntable 36 x 640x640, per frame');
+if (pictures) {
+  const p = pictures;
+  const stillRatio = p.still_ms / p.still_plain_ms;
+  row('knot-render still 1920x1080, textured, 4 samples (process)', fmtMs(p.still_ms),
+      `the same at --samples 1 ${fmtMs(p.still_plain_ms)}`, fmt(stillRatio, 3), '≤ 2 of one sample',
+      judge(stillRatio <= 2));
+  const perFrame = p.turntable_ms / p.frames;
+  const frameRatio = perFrame / p.still_640_ms;
+  row(`knot-render turntable ${p.frames} x 640x640 to WebP, 4 samples, per frame`, fmtMs(perFrame),
+      `one 640x640 still (PNG, 4 samples, process) ${fmtMs(p.still_640_ms)}; the turntable at --samples 1 ` +
+      `${fmtMs(p.turntable_plain_ms / p.frames)} a frame; the whole turntable ${fmtMs(p.turntable_ms)}`,
+      fmt(frameRatio, 3), '≤ 1.5 of one still', judge(frameRatio <= 1.5));
+  row('knot-render turntable WebP size (lossless)', `${(p.webp_bytes / 1e6).toFixed(2)} MB`,
+      `at --samples 1 ${(p.webp_plain_bytes / 1e6).toFixed(2)} MB`);
 }
 
 // start-up and memory

@@ -56,6 +56,13 @@ bool framebufferObjectsSupported()
     return hasExtension("GL_ARB_framebuffer_object");
 }
 
+int maxTargetSamples()
+{
+    GLint samples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &samples);
+    return std::max(1, static_cast<int>(samples));
+}
+
 int maxTargetSide()
 {
     GLint renderbuffer = 0;
@@ -67,29 +74,56 @@ int maxTargetSide()
 
 OffscreenTarget::~OffscreenTarget() { release(); }
 
-bool OffscreenTarget::create(int newWidth, int newHeight, std::string& error)
+namespace {
+
+// A renderbuffer of `format` with `samples` a pixel (1: a plain one), left unbound.
+GLuint makeRenderbuffer(GLenum format, int samples, int width, int height)
+{
+    GLuint buffer = 0;
+    glGenRenderbuffers(1, &buffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+    if (samples > 1)
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+    else
+        glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    return buffer;
+}
+
+}  // namespace
+
+bool OffscreenTarget::create(int newWidth, int newHeight, std::string& error, int newSamples)
 {
     release();
     takeGlErrors();
     width = newWidth;
     height = newHeight;
+    samples = std::max(1, newSamples);
 
-    glGenRenderbuffers(1, &colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glGenRenderbuffers(1, &depthStencil);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    colour = makeRenderbuffer(GL_RGBA8, samples, width, height);
+    depthStencil = makeRenderbuffer(GL_DEPTH24_STENCIL8, samples, width, height);
+    if (samples > 1)
+        resolvedColour = makeRenderbuffer(GL_RGBA8, 1, width, height);
     // storage is where a size the GL cannot hold shows, as GL_OUT_OF_MEMORY
     if (const GLenum storage = glGetError(); storage != GL_NO_ERROR) {
         error = "cannot allocate a " + std::to_string(width) + "x" + std::to_string(height) +
-                " framebuffer (GL error " + hex(storage) + ")";
+                (samples > 1 ? " framebuffer of " + std::to_string(samples) + " samples" : std::string(" framebuffer")) +
+                " (GL error " + hex(storage) + ")";
         takeGlErrors();
         release();
         return false;
     }
 
+    if (samples > 1) {
+        glGenFramebuffers(1, &resolved);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolved);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolvedColour);
+        if (const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER); status != GL_FRAMEBUFFER_COMPLETE) {
+            error = "the resolving framebuffer is not complete (status " + hex(status) + ")";
+            release();
+            return false;
+        }
+    }
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
@@ -105,19 +139,37 @@ bool OffscreenTarget::create(int newWidth, int newHeight, std::string& error)
     return true;
 }
 
-std::vector<unsigned char> OffscreenTarget::readPixels() const
+std::vector<unsigned char> OffscreenTarget::readPixels(Alpha alpha) const
 {
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     std::vector<unsigned char> upsideDown(rowBytes * static_cast<std::size_t>(height));
+    if (resolved != 0) {
+        // multisampled buffers cannot be read: their samples are averaged into the plain one first
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved);
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+    }
     glFinish();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, upsideDown.data());
+    if (resolved != 0)
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);  // the next frame draws where this one did
 
     // GL's first row is the bottom one
     std::vector<unsigned char> pixels(upsideDown.size());
     for (int row = 0; row < height; ++row)
         std::memcpy(&pixels[static_cast<std::size_t>(row) * rowBytes],
                     &upsideDown[static_cast<std::size_t>(height - 1 - row) * rowBytes], rowBytes);
+    if (alpha == Alpha::AsDrawn) {
+        for (std::size_t i = 0; i < pixels.size(); i += 4) {
+            const unsigned a = pixels[i + 3];
+            for (std::size_t c = i; c < i + 3; ++c)
+                pixels[c] = static_cast<unsigned char>(a == 0 ? 0 : std::min(255u, (pixels[c] * 255u + a / 2) / a));
+        }
+        return pixels;
+    }
     // the viewer clears to alpha 0 and blends the torus at 0.5: a window shows
     // no alpha, so neither does the picture
     for (std::size_t i = 3; i < pixels.size(); i += 4)
@@ -135,5 +187,9 @@ void OffscreenTarget::release()
         glDeleteRenderbuffers(1, &colour);
     if (depthStencil != 0)
         glDeleteRenderbuffers(1, &depthStencil);
-    framebuffer = colour = depthStencil = 0;
+    if (resolved != 0)
+        glDeleteFramebuffers(1, &resolved);
+    if (resolvedColour != 0)
+        glDeleteRenderbuffers(1, &resolvedColour);
+    framebuffer = colour = depthStencil = resolved = resolvedColour = 0;
 }

@@ -219,10 +219,10 @@ TEST_F(KnotRenderE2E, DefaultPictureShowsTubeMarkersTorusAndOverlay)
     EXPECT_GT(countPixels(p.rgba, shade::redLow, shade::redHigh), 40) << "red ring markers";
     EXPECT_GT(countGrey(p, 150), 40000) << "the lit grey tube";
     EXPECT_GT(countPixels(p.rgba, shade::blackLow, shade::blackHigh), 10000) << "black edges and background";
-    // rows are written top first: the value lines at the top, the hint alone at the bottom
+    // rows are written top first: the value lines at the top; the viewer's key hint at the
+    // bottom tells a window's user which key to press, so a still has none
     EXPECT_GT(textPixels(textMask(p, 0, 110)), 1000) << "overlay lines at the top";
-    EXPECT_GT(whiteInRows(p, 785, 800), 100) << "key hint at the bottom";
-    EXPECT_EQ(textPixels(textMask(p, 690, 780)), 0) << "nothing written above the hint";
+    EXPECT_EQ(textPixels(textMask(p, 690, 800)), 0) << "no key hint at the bottom";
     EXPECT_LT(countColourful(p.rgba), 1000) << "untextured";
     for (std::size_t i = 3; i < p.rgba.size(); i += 4)
         ASSERT_EQ(p.rgba[i], 255) << "opaque everywhere, the cleared background too";
@@ -360,8 +360,7 @@ TEST_F(KnotRenderE2E, SizeSetsTheImageAndTheOverlayFollowsIt)
     ASSERT_EQ(wide.width, 640);
     ASSERT_EQ(wide.height, 360);
     EXPECT_GT(textPixels(textMask(wide, 0, 110)), 1000) << "overlay anchored to the top edge";
-    EXPECT_GT(whiteInRows(wide, 345, 360), 100) << "key hint anchored to the bottom edge";
-    EXPECT_EQ(textPixels(textMask(wide, 250, 340)), 0) << "nothing written above the hint";
+    EXPECT_EQ(textPixels(textMask(wide, 250, 360)), 0) << "no key hint in a still";
     EXPECT_GT(countPixels(wide.rgba, shade::redLow, shade::redHigh), 20);
     // the projection follows the aspect: the round torus stays round, as wide as it is high
     int top = wide.height, bottom = -1, right = -1;

@@ -200,8 +200,8 @@ TEST(UnionOptions, RefusesWhatCannotBeUnited)
         std::string error;
     } cases[] = {
         {{"--union", "--as-built"}, "knot-export: options '--union' and '--as-built' do not go together\n"},
-        {{"--union", "--texture", KNOT_BUILD_DIR "/grid4096x512.png", "--format", "glb"},
-         "knot-export: options '--union' and '--texture' do not go together: the union keeps no texture coordinates\n"},
+        {{"--union", "--texture-file", KNOT_BUILD_DIR "/grid4096x512.png", "--format", "glb"},
+         "knot-export: option '--union' and a texture do not go together: the union keeps no texture coordinates\n"},
         {{"--union", "--shape", "torus-knot", "--sides", "2"},
          "knot-export: the tube has two sides: it is a flat ribbon with no inside, not a solid; use --sides 3 or more\n"},
     };

@@ -202,8 +202,11 @@ const UsageError usageErrors[] = {
     {{"--scale", "0", "-o", "a"}, "--scale: '0' is not a positive number"},
     {{"--size=-80", "-o", "a"}, "--size: '-80' is not a positive number"},
     {{"--size", "80", "--scale", "2", "-o", "a"}, "options '--scale' and '--size' do not go together"},
-    {{"--texture", "grid.png", "-o", "a.obj"}, "option '--texture' applies to glb and gltf only"},
-    {{"--texture=", "-o", "a.glb"}, "--texture: the file name is empty"},
+    {{"--texture-file", "grid.png", "-o", "a.obj"}, "options '--texture' and '--texture-file' apply to glb and gltf only"},
+    {{"--texture", "-o", "a.obj"}, "options '--texture' and '--texture-file' apply to glb and gltf only"},
+    {{"--texture-file=", "-o", "a.glb"}, "--texture-file: the file name is empty"},
+    {{"--texture", "grid.png", "-o", "a.glb"}, "unexpected argument 'grid.png'"},
+    {{"--texture=grid.png", "-o", "a.glb"}, "option '--texture' takes no value"},
     {{"--as-built=yes", "-o", "a"}, "option '--as-built' takes no value"},
 };
 

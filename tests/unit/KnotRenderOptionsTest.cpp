@@ -1,6 +1,9 @@
 // knot-render's command line without GL or a display: what each option sets,
 // and the one line for each bad command line.
-#include "Options.h"
+#include "../../tools/knot-render/Options.h"
+
+// knot-export's parser, whose shape options knot-render takes alike
+#include "../../tools/knot-export/Options.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +31,18 @@ TEST(RenderCommandLine, DefaultsAreTheViewersStart)
     EXPECT_FALSE(o.showPath);
     EXPECT_FALSE(o.showTexture);
     EXPECT_EQ(o.textureFile, "grid4096x512.png");
-    EXPECT_TRUE(o.showTorus);
+    EXPECT_TRUE(torusShown(o));
     EXPECT_EQ(o.drawMode, DrawMode::Fill);
     EXPECT_EQ(o.yaw, 0.0f);
     EXPECT_EQ(o.pitch, 0.0f);
-    EXPECT_EQ(o.distance, 5.0f);
+    EXPECT_FALSE(o.distance) << "the viewer's 5, unless the shape is framed to fit";
+    EXPECT_FALSE(framedToFit(o)) << "the viewer's knot keeps the viewer's camera";
+    EXPECT_TRUE(o.showOverlay);
+    EXPECT_TRUE(o.showEdges);
+    EXPECT_TRUE(o.showMarkers);
+    EXPECT_FALSE(o.background.transparent);
+    EXPECT_EQ(o.samples, 4);
+    EXPECT_EQ(o.turntableFrames, 0);
 }
 
 TEST(RenderCommandLine, EveryOptionSetsItsField)
@@ -48,7 +58,7 @@ TEST(RenderCommandLine, EveryOptionSetsItsField)
     EXPECT_TRUE(o.showPath);
     EXPECT_TRUE(o.showTexture) << "--texture-file implies --texture";
     EXPECT_EQ(o.textureFile, "t.png");
-    EXPECT_FALSE(o.showTorus);
+    EXPECT_FALSE(torusShown(o));
     EXPECT_EQ(o.drawMode, DrawMode::Point);
     EXPECT_EQ(o.yaw, -30.0f);
     EXPECT_EQ(o.pitch, 45.5f);
@@ -103,7 +113,26 @@ const BadLine badLines[] = {
     {{"--texture-file=", "-o", "a"}, "--texture-file: the file name is empty"},
     {{"--shape", "torus", "-o", "a"}, "--shape: 'torus' is not one of knot, torus-knot, curve"},
     {{"--p", "3", "-o", "a"}, "option '--p' does not apply to the knot"},
-    {{"--tube", "0.1", "-o", "a"}, "option '--tube' does not apply to the knot"},
+    {{"--curve-file", "c.txt", "-o", "a"}, "option '--curve-file' does not apply to the knot"},
+    {{"--samples", "0", "-o", "a"}, "--samples: '0' is out of range (1..64)"},
+    {{"--samples=65", "-o", "a"}, "--samples: '65' is out of range (1..64)"},
+    {{"--samples", "four", "-o", "a"}, "--samples: 'four' is not an integer"},
+    {{"--background", "red", "-o", "a"},
+     "--background: 'red' is not a colour: #rrggbb, #rgb, black, white, grey or transparent"},
+    {{"--background", "#12345g", "-o", "a"},
+     "--background: '#12345g' is not a colour: #rrggbb, #rgb, black, white, grey or transparent"},
+    {{"--background=", "-o", "a"}, "--background: '' is not a colour: #rrggbb, #rgb, black, white, grey or transparent"},
+    {{"--turntable", "0", "-o", "a.webp"}, "--turntable: '0' is out of range (1..3600)"},
+    {{"--turntable", "3601", "-o", "a.webp"}, "--turntable: '3601' is out of range (1..3600)"},
+    {{"--turntable", "2.5", "-o", "a.webp"}, "--turntable: '2.5' is not an integer"},
+    {{"--turntable", "36", "-o", "turn.png"},
+     "--turntable: -o 'turn.png' has no frame number; give -o NAME.webp or -o NAME-%03d.png"},
+    {{"--turntable", "36", "-o", "-"},
+     "--turntable: standard output takes one picture; give -o NAME.webp or -o NAME-%03d.png"},
+    {{"--turntable", "36", "-o", "f-%03d-%d.png"}, "--output: 'f-%03d-%d.png' has a conversion other than one %d"},
+    {{"--turntable", "36", "-o", "f-%s.png"}, "--output: 'f-%s.png' has a conversion other than one %d"},
+    {{"--no-edges=yes", "-o", "a"}, "option '--no-edges' takes no value"},
+    {{"--fit", "x", "-o", "a"}, "unexpected argument 'x'"},
     {{"--shape=torus-knot", "--leaves", "4", "-o", "a"}, "option '--leaves' does not apply to the torus knot"},
     {{"--shape=curve", "--curve-file", "c.txt", "--q", "5", "-o", "a"}, "option '--q' does not apply to the curve"},
     {{"--shape=torus-knot", "--p", "6", "--q", "9", "-o", "a"},
@@ -136,6 +165,112 @@ TEST(RenderCommandLine, TorusKnotAndCurveOptionsSetTheTube)
     EXPECT_EQ(curve.options.shape.kind, ShapeKind::Curve);
     EXPECT_EQ(curve.options.shape.curve.file, "ring.txt");
     EXPECT_EQ(curve.options.shape.curve.tube.smooth, false);
+}
+
+TEST(RenderCommandLine, PictureOptionsSetTheirFields)
+{
+    const CommandLine c = parse({"--no-overlay", "--no-edges", "--no-markers", "--background", "#336699", "--samples",
+                                 "1", "--fit", "--turntable", "36", "-o", "frame-%03d.png"});
+    ASSERT_EQ(c.action, CommandLine::Action::Render) << c.error;
+    const RenderOptions& o = c.options;
+    EXPECT_FALSE(o.showOverlay);
+    EXPECT_FALSE(o.showEdges);
+    EXPECT_FALSE(o.showMarkers);
+    EXPECT_FLOAT_EQ(o.background.rgba[0], 0x33 / 255.0f);
+    EXPECT_FLOAT_EQ(o.background.rgba[2], 0x99 / 255.0f);
+    EXPECT_EQ(o.samples, 1);
+    EXPECT_TRUE(framedToFit(o));
+    EXPECT_EQ(o.turntableFrames, 36);
+    EXPECT_TRUE(o.frames.numbered());
+    EXPECT_EQ(o.frames.name(7), "frame-007.png");
+    EXPECT_EQ(parse({"--turntable", "4", "-o", "spin.WebP"}).action, CommandLine::Action::Render) << "any case";
+    EXPECT_EQ(parse({"--turntable", "4", "-o", "100%%-%d.png"}).options.frames.name(3), "100%-3.png");
+}
+
+// --fit is the torus knot's and the curve's default, and --distance wins over it
+TEST(RenderCommandLine, FramingAndTheTorusFollowTheShape)
+{
+    const struct {
+        std::vector<const char*> args;
+        bool fit;
+        bool torus;
+    } cases[] = {
+        {{}, false, true},
+        {{"--fit"}, true, true},
+        {{"--fit", "--distance", "9"}, false, true},
+        {{"--shape", "torus-knot"}, true, true},
+        {{"--shape", "torus-knot", "--distance", "5"}, false, true},
+        {{"--shape", "curve", "--curve-file", "c.txt"}, true, false},
+        {{"--shape", "curve", "--curve-file", "c.txt", "--torus"}, true, true},
+        {{"--no-torus", "--torus"}, false, true},
+        {{"--torus", "--no-torus"}, false, false},
+    };
+    for (const auto& row : cases) {
+        std::vector<const char*> args = row.args;
+        args.insert(args.end(), {"-o", "a"});
+        const CommandLine c = parse(args);
+        ASSERT_EQ(c.action, CommandLine::Action::Render) << c.error;
+        EXPECT_EQ(framedToFit(c.options), row.fit) << ::testing::PrintToString(row.args);
+        EXPECT_EQ(torusShown(c.options), row.torus) << ::testing::PrintToString(row.args);
+    }
+}
+
+// What knot-export takes for the knot, the torus knot or the curve, knot-render takes into the
+// same record, and what it refuses knot-render refuses (N keeps the viewer's 2..10).
+TEST(RenderCommandLine, ShapeOptionsMeanWhatTheyMeanToTheExport)
+{
+    const std::vector<std::vector<const char*>> lines = {
+        {"--smooth"},
+        {"--flat", "--sectors", "200", "--sides", "7"},
+        {"--tube", "0.3", "--major", "1.5", "--minor", "0.25", "--leaves", "5"},
+        {"--up", "y", "--tube-mode", "transform"},
+        {"--sectors", "5"},
+        {"--tube", "-1"},
+        {"--up", "w"},
+        {"--tube-mode", "twist"},
+        {"--sides", "x"},
+        {"--shape", "torus-knot", "--p", "3", "--q", "5", "--major", "2", "--smooth", "--up", "x"},
+        {"--shape", "torus-knot", "--p", "4", "--q", "6"},
+        {"--shape", "torus-knot", "--leaves", "4"},
+        {"--shape", "curve", "--curve-file", "ring.txt", "--tube", "0.05", "--sectors", "400"},
+        {"--shape", "curve", "--curve-file", "ring.txt", "--major", "2"},
+        {"--shape", "curve"},
+        {"--curve-file", "ring.txt"},
+        {"--p", "3"},
+    };
+    for (const std::vector<const char*>& line : lines) {
+        SCOPED_TRACE(::testing::PrintToString(line));
+        std::vector<const char*> args = line;
+        args.insert(args.end(), {"-o", "a.obj"});
+        const CommandLine render = parse(args);
+        const knotexport::ParseResult exported =
+            knotexport::parseArguments(std::vector<std::string_view>(args.begin(), args.end()));
+        ASSERT_EQ(render.action == CommandLine::Action::Render, exported.action == knotexport::Action::Export)
+            << render.error << " / " << exported.error;
+        if (exported.action != knotexport::Action::Export) {
+            EXPECT_EQ(render.error, exported.error);
+            continue;
+        }
+        const ShapeParameters& a = render.options.shape;
+        const ShapeParameters& b = exported.options.shape;
+        EXPECT_EQ(a.kind, b.kind);
+        const TubeParameters* ta = a.tube();
+        const TubeParameters* tb = b.tube();
+        ASSERT_TRUE(ta && tb);
+        EXPECT_EQ(ta->tubeRadius, tb->tubeRadius);
+        EXPECT_EQ(ta->sectorCount, tb->sectorCount);
+        EXPECT_EQ(ta->sideCount, tb->sideCount);
+        EXPECT_EQ(ta->smooth, tb->smooth);
+        EXPECT_EQ(ta->upAxis, tb->upAxis);
+        EXPECT_EQ(ta->tubeMode, tb->tubeMode);
+        EXPECT_EQ(a.knot.majorRadius, b.knot.majorRadius);
+        EXPECT_EQ(a.knot.minorRadius, b.knot.minorRadius);
+        EXPECT_EQ(a.knot.leafCount, b.knot.leafCount);
+        EXPECT_EQ(a.torusKnot.p, b.torusKnot.p);
+        EXPECT_EQ(a.torusKnot.q, b.torusKnot.q);
+        EXPECT_EQ(a.torusKnot.majorRadius, b.torusKnot.majorRadius);
+        EXPECT_EQ(a.curve.file, b.curve.file);
+    }
 }
 
 void PrintTo(const BadLine& c, std::ostream* out)

@@ -415,7 +415,7 @@ TEST_F(TexturedGltf, UnreadableOrDamagedTexturesStopTheExportBeforeAnyOutput)
     const std::string damaged = (dir / "damaged.png").string();
     std::ofstream(damaged, std::ios::binary) << texture.substr(0, texture.size() / 2);
     for (const std::string& file : {missing, damaged}) {
-        const ParseResult r = parseArguments({"--texture", file, "-o", "knot.glb"});
+        const ParseResult r = parseArguments({"--texture-file", file, "-o", "knot.glb"});
         ASSERT_EQ(r.action, Action::Export) << r.error;
         const ShapeExport shape(r.options);
         EXPECT_NE(shape.error().find("'" + file + "'"), std::string::npos) << shape.error();

@@ -80,8 +80,8 @@ TEST(ShapeRecords, BuiltShapesReportTheRecordAfterTheirLimits)
     EXPECT_EQ(k.tube.tubeMode, 0);
 
     asked.kind = ShapeKind::Torus;
-    const BuiltShape torus(asked);
-    const TorusParameters& t = torus.used().torus;
+    const BuiltShape torusShape(asked);
+    const TorusParameters& t = torusShape.used().torus;
     EXPECT_EQ(t.majorRadius, 1.0f);
     EXPECT_EQ(t.minorRadius, 0.5f);
     EXPECT_EQ(t.sectorCount, TorusParameters::kMinSectorCount);

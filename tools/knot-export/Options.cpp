@@ -57,7 +57,9 @@ std::vector<tooloptions::Option> optionTable(Options& o)
     table.insert(table.end(), {
         {"scale", 0, true, positive(o.scale)},
         {"size", 0, true, positive(o.size)},
-        {"texture", 0, true, [&o](std::string_view v) { return tooloptions::readFileName(v, o.texture); }},
+        // a flag, as knot-render's: "--texture -o k.glb" must not take -o for the image
+        {"texture", 0, false, [&o](std::string_view) { o.texture = kGridTexture; return std::string(); }},
+        {"texture-file", 0, true, [&o](std::string_view v) { return tooloptions::readFileName(v, o.texture); }},
         {"as-built", 0, false, [&o](std::string_view) { o.asBuilt = true; return std::string(); }},
         {"union", 0, false, [&o](std::string_view) { o.unite = true; return std::string(); }},
     });
@@ -116,12 +118,12 @@ ParseResult parseArguments(const std::vector<std::string_view>& args)
     if (!options.format && formatFromExtension(options.output, named, extension) == Extension::Unknown)
         return failure(unknownExtensionMessage(extension));
     if (!options.texture.empty() && !isGltf(resolvedFormat(options)))
-        return failure("option '--texture' applies to glb and gltf only");
+        return failure("options '--texture' and '--texture-file' apply to glb and gltf only");
     if (options.unite && options.asBuilt)
         return failure("options '--union' and '--as-built' do not go together");
     // the union cuts the surface anew: no texture coordinate of the tube's survives it
     if (options.unite && !options.texture.empty())
-        return failure("options '--union' and '--texture' do not go together: the union keeps no texture coordinates");
+        return failure("option '--union' and a texture do not go together: the union keeps no texture coordinates");
     result.action = Action::Export;
     return result;
 }
@@ -175,8 +177,10 @@ std::string helpText()
            "                         3mf holds millimetres, glTF metres; obj, ply and stl carry\n"
            "                         none (slicers read them as millimetres). The knot is about\n"
            "                         3.1 across, the torus 3\n"
-           "      --texture FILE     glb and gltf: embed this PNG as the knot's texture, laid\n"
-           "                         on as the viewer lays grid4096x512.png\n"
+           "      --texture          glb and gltf: embed the project's grid (grid4096x512.png in\n"
+           "                         the working directory) as the knot's texture, laid on as\n"
+           "                         the viewer lays it\n"
+           "      --texture-file F   the same with the PNG image F\n"
            "      --as-built         the shape's arrays as the viewer holds them: seam copies and\n"
            "                         a flat build's quad corners stay apart, so the surface is\n"
            "                         open along them (default: one closed surface)\n"

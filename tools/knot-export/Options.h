@@ -37,6 +37,9 @@ struct Options {
     std::string texture;                 // a PNG file embedded in glTF; empty: none
 };
 
+// What --texture embeds: the viewer's own image, from the working directory.
+inline constexpr const char* kGridTexture = "grid4096x512.png";
+
 enum class Action { Export, Help, Version, Fail };
 
 struct ParseResult {

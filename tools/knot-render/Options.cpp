@@ -50,14 +50,8 @@ std::string misplacedOption(const RenderOptions& o)
                                              {"--leaves", "leaves", {Knot}},
                                              {"--p", "p", {TorusKnot}},
                                              {"--q", "q", {TorusKnot}},
-                                             {"--major", "major", {TorusKnot}},
-                                             {"--minor", "minor", {TorusKnot}},
-                                             {"--tube", "tube", {TorusKnot, Curve}},
-                                             {"--sectors", "sectors", {TorusKnot, Curve}},
-                                             {"--sides", "sides", {TorusKnot, Curve}},
-                                             {"--smooth, --flat", "smooth", {TorusKnot, Curve}},
-                                             {"--tube-mode", "tube-mode", {TorusKnot, Curve}},
-                                             {"--up", "up", {TorusKnot, Curve}},
+                                             {"--major", "major", {Knot, TorusKnot}},
+                                             {"--minor", "minor", {Knot, TorusKnot}},
                                              {"--curve-file", "curve-file", {Curve}},
                                          });
 }
@@ -65,12 +59,22 @@ std::string misplacedOption(const RenderOptions& o)
 constexpr std::pair<std::string_view, DrawMode> drawWords[] = {
     {"fill", DrawMode::Fill}, {"line", DrawMode::Line}, {"point", DrawMode::Point}};
 
-Handler flag(bool& field, bool value)
+template <typename T>
+Handler flag(T& field, bool value)
 {
     return [&field, value](std::string_view) {
         field = value;
         return std::string();
     };
+}
+
+std::string readOptionalFloat(std::string_view text, std::optional<float>& value)
+{
+    float number = 0.0f;
+    std::string problem = tooloptions::readFloat(text, number);
+    if (problem.empty())
+        value = number;
+    return problem;
 }
 
 std::vector<tooloptions::Option> optionTable(RenderOptions& o)
@@ -95,16 +99,40 @@ std::vector<tooloptions::Option> optionTable(RenderOptions& o)
                  o.showTexture = true;
              return problem;
          }},
+        {"torus", 0, false, flag(o.showTorus, true)},
         {"no-torus", 0, false, flag(o.showTorus, false)},
+        {"no-overlay", 0, false, flag(o.showOverlay, false)},
+        {"no-edges", 0, false, flag(o.showEdges, false)},
+        {"no-markers", 0, false, flag(o.showMarkers, false)},
+        {"background", 0, true, [&o](std::string_view v) { return readBackground(v, o.background); }},
+        {"samples", 0, true, [&o](std::string_view v) { return readInt(v, o.samples, 1, RenderOptions::kMaxSamples); }},
+        {"fit", 0, false, flag(o.fit, true)},
+        {"turntable", 0, true,
+         [&o](std::string_view v) { return readInt(v, o.turntableFrames, 1, RenderOptions::kMaxTurntableFrames); }},
         {"draw", 0, true, [&o](std::string_view v) { return readWord(v, drawWords, o.drawMode); }},
         // a NaN or infinite angle would turn the camera matrix into NaNs and draw nothing
         {"yaw", 0, true, [&o](std::string_view v) { return readFloat(v, o.yaw); }},
         {"pitch", 0, true, [&o](std::string_view v) { return readFloat(v, o.pitch); }},
-        {"distance", 0, true, [&o](std::string_view v) { return readFloat(v, o.distance); }},
+        {"distance", 0, true, [&o](std::string_view v) { return readOptionalFloat(v, o.distance); }},
         {"help", 'h', false, {}},
         {"version", 0, false, {}},
     });
     return table;
+}
+
+// A turntable's frames go to one animated file or to numbered files.
+std::string outputError(RenderOptions& o)
+{
+    if (o.turntableFrames == 0 || pictureFormatOf(o.outputFile) == PictureFormat::Webp)
+        return {};
+    if (o.outputFile == "-")
+        return "--turntable: standard output takes one picture; give -o NAME.webp or -o NAME-%03d.png";
+    if (std::string problem = o.frames.read(o.outputFile); !problem.empty())
+        return "--output: " + problem;
+    if (!o.frames.numbered())
+        return "--turntable: -o " + tooloptions::quoted(o.outputFile) +
+               " has no frame number; give -o NAME.webp or -o NAME-%03d.png";
+    return {};
 }
 
 CommandLine failure(std::string error)
@@ -129,14 +157,27 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
         result.action = parsed.stop == "help" ? CommandLine::Action::Help : CommandLine::Action::Version;
         return result;
     }
-    const RenderOptions& o = result.options;
+    RenderOptions& o = result.options;
     if (std::string misplaced = misplacedOption(o); !misplaced.empty())
         return failure(std::move(misplaced));
     if (std::string error = shapeoptions::shapeError(o.shape); !error.empty())
         return failure(std::move(error));
     if (o.outputFile.empty())
         return failure(tooloptions::noOutputFile);
+    if (std::string error = outputError(o); !error.empty())
+        return failure(std::move(error));
     return result;
+}
+
+bool torusShown(const RenderOptions& options)
+{
+    // a curve of one's own has nothing to do with the viewer's torus
+    return options.showTorus.value_or(options.shape.kind != ShapeKind::Curve);
+}
+
+bool framedToFit(const RenderOptions& options)
+{
+    return !options.distance && (options.fit || options.shape.kind != ShapeKind::Knot);
 }
 
 // the help below names the range in words
@@ -145,37 +186,62 @@ static_assert(minLeafCount == 2 && maxLeafCount == 10);
 const char* helpText()
 {
     return "Usage: knot-render [OPTION]... -o FILE\n"
-           "Draws the knot viewer's scene offscreen and writes it to FILE as a PNG image.\n"
+           "Draws the knot viewer's scene offscreen and writes it to FILE as a PNG image,\n"
+           "or a WebP image when FILE ends in .webp.\n"
            "No window is shown, but an X display is needed (DISPLAY); without one, run it\n"
            "under xvfb-run.\n"
            "\n"
-           "  -o, --output FILE      the PNG file to write (required); - writes to standard\n"
+           "  -o, --output FILE      the picture to write (required); - writes a PNG to standard\n"
            "                         output. An existing file is replaced only by a complete image.\n"
            "      --size WxH         image size in pixels (default 800x800)\n"
-           "      --leaves N         leaves of the knot, 2 to 10 (default 3)\n"
+           "\n"
+           "The shape, with every shape option knot-export takes:\n"
            "      --shape SHAPE      knot (default: the viewer's), torus-knot or curve, drawn\n"
-           "                         in the knot's place; these two take:\n"
+           "                         in the knot's place\n"
+           "      --leaves N         knot: leaves of the knot, 2 to 10 (default 3)\n"
+           "      --major R          major radius (knot 1; torus-knot: the torus's, 1)\n"
+           "      --minor R          minor radius (knot 0.5; torus-knot: the torus's, 0.4)\n"
            "      --p P, --q Q       torus-knot: turns about the axis and through the hole,\n"
            "                         coprime and at least 1 (default T(2, 3))\n"
-           "      --major R, --minor R  torus-knot: the torus's radii (default 1 and 0.4)\n"
            "      --curve-file FILE  curve (required): one point a line, x y z; the loop\n"
            "                         closes back to the first point; a smooth spline through\n"
            "                         the points is swept (see knot-export --help)\n"
-           "      --tube R           tube radius (default 0.15)\n"
-           "      --sectors N        steps along the curve (default 180)\n"
+           "      --tube R           tube radius (knot 0.2, torus-knot and curve 0.15)\n"
+           "      --sectors N        steps along the curve (knot 90, torus-knot and curve 180)\n"
            "      --sides N          steps around the tube (default 18)\n"
            "      --smooth, --flat   one normal per vertex, or one per quad (default flat)\n"
            "      --tube-mode MODE   project (default) or transform\n"
            "      --up AXIS          x, y or z (default z): the axis that points up\n"
+           "\n"
+           "What is drawn:\n"
            "      --path             show the knot's orange centre line instead of its tube\n"
-           "      --texture          put the texture image on the tube\n"
-           "      --texture-file F   the texture image (default grid4096x512.png in the\n"
-           "                         working directory); implies --texture\n"
-           "      --no-torus         leave the torus out\n"
+           "      --texture          put the project's grid (grid4096x512.png in the working\n"
+           "                         directory) on the tube\n"
+           "      --texture-file F   put the PNG image F on the tube instead\n"
+           "      --torus, --no-torus  draw the viewer's torus or leave it out (default: drawn,\n"
+           "                         except beside a curve)\n"
            "      --draw MODE        fill, line or point (default fill)\n"
+           "      --no-overlay       leave out the value lines at the top left\n"
+           "      --no-edges         leave out the black edges of the tube's quads\n"
+           "      --no-markers       leave out the red points at each ring's start\n"
+           "      --background C     the colour behind the scene: #rrggbb, #rgb, black (default),\n"
+           "                         white, grey, or transparent (the picture keeps its alpha)\n"
+           "      --samples N        samples a pixel for smooth edges, 1 to 64 as far as the GL\n"
+           "                         goes (default 4; 1: one sample, stair-stepped edges)\n"
+           "\n"
+           "The camera:\n"
            "      --yaw DEG          turn the scene about its vertical axis (default 0)\n"
            "      --pitch DEG        tilt the scene about the horizontal axis (default 0)\n"
-           "      --distance D       camera distance from the scene's centre (default 5)\n"
+           "      --fit              place the camera so that the shape (and the torus when it\n"
+           "                         is drawn) fills the picture with a small margin; the\n"
+           "                         default for torus-knot and curve\n"
+           "      --distance D       camera distance from the scene's centre (default 5);\n"
+           "                         wins over --fit\n"
+           "      --turntable N      N pictures turning once about the vertical axis from --yaw,\n"
+           "                         frame k at yaw + 360 k / N: one animated WebP when FILE\n"
+           "                         ends in .webp (one turn in 3 seconds, lossless), else one\n"
+           "                         PNG a frame with the number in FILE (frame-%03d.png)\n"
+           "\n"
            "  -h, --help             show this help and exit\n"
            "      --version          show the version and exit\n"
            "\n"

@@ -3,6 +3,8 @@
 // command line fails before any window or file is made.
 #pragma once
 
+#include "Background.h"
+#include "FrameNames.h"
 #include "ShapeOptions.h"
 #include "ShapeParameters.h"
 
@@ -14,19 +16,37 @@ struct RenderOptions {
     std::string outputFile;                          // required
     int width = 800;                                 // at least 1; the GL's own limit is checked later
     int height = 800;
-    // The viewer's trefoil (its N from 2 to 10, as key N steps it), or a tube along a torus knot
-    // or a curve file in its place; never the torus, which the scene draws anyway.
+    // The viewer's trefoil (its N from 2 to 10, as key N steps it, and every other value
+    // knot-export takes), or a tube along a torus knot or a curve file in its place; never
+    // the torus, which the scene draws anyway.
     ShapeParameters shape;
     shapeoptions::GivenOptions given;                // the shape options given, as typed
     bool showPath = false;
     bool showTexture = false;                        // also set by --texture-file
     std::string textureFile = "grid4096x512.png";    // relative to the working directory
-    bool showTorus = true;
+    std::optional<bool> showTorus;                   // unset: drawn, except beside a curve of one's own
     DrawMode drawMode = DrawMode::Fill;
     float yaw = 0.0f;                                // degrees about the vertical axis (cameraAngleY)
     float pitch = 0.0f;                              // degrees about the horizontal axis (cameraAngleX)
-    float distance = 5.0f;                           // any finite value, as a right drag allows
+    std::optional<float> distance;                   // any finite value, as a right drag allows; wins over --fit
+    bool fit = false;                                // --fit given
+    bool showOverlay = true;
+    bool showEdges = true;
+    bool showMarkers = true;
+    Background background;
+    int samples = kDefaultSamples;
+    int turntableFrames = 0;                         // 0: one still
+    FramePattern frames;                             // the output name's frame number, for numbered PNGs
+
+    static constexpr int kDefaultSamples = 4;
+    static constexpr int kMaxSamples = 64;
+    static constexpr int kMaxTurntableFrames = 3600;
 };
+
+// Whether the torus is drawn, as the options decide.
+bool torusShown(const RenderOptions& options);
+// Whether the camera is placed to fit the shape: --fit, or a torus knot or curve, unless --distance is given.
+bool framedToFit(const RenderOptions& options);
 
 struct CommandLine {
     enum class Action { Render, Help, Version, Error };

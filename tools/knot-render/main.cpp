@@ -1,5 +1,9 @@
 // knot-render: draws the viewer's scene, with the viewer's own frame code, into
-// an offscreen framebuffer and writes it as a PNG file. See helpText().
+// an offscreen framebuffer and writes it as a PNG or WebP file, or a turntable's
+// frames. See helpText().
+// glBlendFuncSeparate is not GL 1.1, so ask glext.h for its prototype
+#define GL_GLEXT_PROTOTYPES
+#include "CameraFit.h"
 #include "HiddenWindow.h"
 #include "OffscreenTarget.h"
 #include "Options.h"
@@ -10,7 +14,7 @@
 #include "FrameLoop.h"
 #include "Input.h"
 #include "MeshBudget.h"
-#include "OutputFile.h"
+#include "PictureOutput.h"
 #include "Png.h"
 #include "Scene.h"
 #include "StandardStreams.h"
@@ -19,8 +23,14 @@
 #include "TubeSoundness.h"
 #include "ViewerState.h"
 
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
 #include <iostream>
+#include <iterator>
 #include <new>
+#include <span>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,21 +71,63 @@ void applyOptions(const RenderOptions& options)
     viewerState.windowHeight = options.height;
     viewerState.cameraAngleX = options.pitch;
     viewerState.cameraAngleY = options.yaw;
-    viewerState.cameraDistance = options.distance;
+    viewerState.cameraDistance = options.distance.value_or(ViewerState{}.cameraDistance);
     viewerState.showPath = options.showPath;
     viewerState.showTexture = options.showTexture;
-    viewerState.showTorus = options.showTorus;
-    viewerState.leafCount = options.shape.knot.leafCount;
-    knot.setLeafCount(options.shape.knot.leafCount);
+    viewerState.showTorus = torusShown(options);
+    viewerState.showOverlay = options.showOverlay;
+    // a picture has no key to press
+    viewerState.showHint = false;
+    viewerState.showEdges = options.showEdges;
+    viewerState.showPoints = options.showMarkers;
     viewerState.drawMode = static_cast<int>(options.drawMode);
+    const TrefoilKnotParameters& k = options.shape.knot;
+    viewerState.leafCount = k.leafCount;
+    knot.set(k.majorRadius, k.minorRadius, k.tube.tubeRadius, k.leafCount, k.tube.sectorCount, k.tube.sideCount,
+             k.tube.smooth, k.tube.upAxis, k.tube.tubeMode);
+}
+
+// The yaw of picture k of the run: a turntable's frames go once round from --yaw.
+float yawOf(const RenderOptions& options, int k)
+{
+    if (options.turntableFrames == 0)
+        return options.yaw;
+    return options.yaw + static_cast<float>(360.0 * k / options.turntableFrames);
+}
+
+// The camera that shows every picture of the run whole: the drawn tube, and the torus when it shows.
+void frameToFit(const RenderOptions& options)
+{
+    const IndexedMesh& tube = tubeInPlaceOfKnot ? static_cast<const IndexedMesh&>(*tubeInPlaceOfKnot) : knot;
+    std::vector<std::span<const float>> points = {tube.getVertices()};
+    if (viewerState.showTorus)
+        points.emplace_back(torus.getVertices());
+    std::vector<CameraView> views;
+    for (int k = 0; k < std::max(1, options.turntableFrames); ++k)
+        views.push_back({options.pitch, yawOf(options, k)});
+    const CameraFrame frame =
+        fitCamera(points, views, static_cast<double>(options.width) / static_cast<double>(options.height));
+    std::copy(std::begin(frame.centre), std::end(frame.centre), std::begin(viewerState.sceneCentre));
+    viewerState.cameraDistance = frame.distance;
+    viewerState.nearPlane = frame.nearPlane;
+    viewerState.farPlane = frame.farPlane;
+}
+
+void applyBackground(const Background& background)
+{
+    glClearColor(background.rgba[0], background.rgba[1], background.rgba[2], background.rgba[3]);
+    // the picture's alpha is then the scene's cover: the torus's 0.5 over the background adds
+    // its share to what is behind it, rather than squaring itself
+    if (background.transparent)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 int render(const RenderOptions& options)
 {
     // a path that cannot be written fails at once, not after the picture is drawn
-    OutputFile output;
-    if (!output.open(options.outputFile, true))
-        return fail(output.error(), renderFailure);
+    PictureOutput output;
+    if (std::string error; !output.open(options, error))
+        return fail(error, renderFailure);
 
     // a curve file that gives no curve fails before any window is made
     std::optional<BuiltShape> shape;
@@ -109,13 +161,21 @@ int render(const RenderOptions& options)
         return fail("--size: " + std::to_string(options.width) + "x" + std::to_string(options.height) +
                         " is beyond this GL's limit of " + std::to_string(limit) + " pixels a side",
                     usageFailure);
+    if (const int most = maxTargetSamples(); options.samples > most)
+        return fail("--samples: " + std::to_string(options.samples) + " is beyond this GL's limit of " +
+                        std::to_string(most) + " samples a pixel",
+                    usageFailure);
 
     OffscreenTarget target;
-    if (!target.create(options.width, options.height, error))
+    if (!target.create(options.width, options.height, error, options.samples))
         return fail(error, renderFailure);
 
     initGl();
-    applyOptions(options);
+    try {
+        applyOptions(options);
+    } catch (const std::bad_alloc&) {
+        return fail("out of memory while building the mesh", renderFailure);
+    }
     // the picture is made all the same: it shows the user what the fault looks like
     if (const TubeSoundness soundness = shape ? shapeSoundness(*shape) : tubeSoundness(knot); !soundness.sound())
         std::cerr << "knot-render: warning: " << shapeoptions::soundnessMessage(soundness) << std::endl;
@@ -123,21 +183,30 @@ int render(const RenderOptions& options)
     if (std::string why; options.showTexture && !loadSceneTexture(options.textureFile, why))
         return fail("cannot load the texture '" + options.textureFile + "': " + why, renderFailure);
 
+    applyBackground(options.background);
+    if (framedToFit(options))
+        frameToFit(options);
     setPerspective();
-    drawScene();
-    std::vector<unsigned char> pixels;
-    try {
-        pixels = target.readPixels();
-    } catch (const std::bad_alloc&) {
-        return fail("out of memory while reading the rendered pixels", renderFailure);
-    }
-    // a frame that raised a GL error may be missing parts, so it is not written
-    if (const std::string glError = takeGlErrors(); !glError.empty())
-        return fail("drawing the scene failed (" + glError + ")", renderFailure);
 
-    Png image;
-    if (!image.save(output, options.width, options.height, 4, pixels.data()))
-        return fail(output.error().empty() ? image.getMessage() : output.error(), renderFailure);
+    const OffscreenTarget::Alpha alpha =
+        options.background.transparent ? OffscreenTarget::Alpha::AsDrawn : OffscreenTarget::Alpha::Opaque;
+    for (int k = 0; k < std::max(1, options.turntableFrames); ++k) {
+        viewerState.cameraAngleY = yawOf(options, k);
+        drawScene();
+        std::vector<unsigned char> pixels;
+        try {
+            pixels = target.readPixels(alpha);
+        } catch (const std::bad_alloc&) {
+            return fail("out of memory while reading the rendered pixels", renderFailure);
+        }
+        // a frame that raised a GL error may be missing parts, so it is not written
+        if (const std::string glError = takeGlErrors(); !glError.empty())
+            return fail("drawing the scene failed (" + glError + ")", renderFailure);
+        if (!output.add(k, pixels.data(), error))
+            return fail(error, renderFailure);
+    }
+    if (!output.finish(error))
+        return fail(error, renderFailure);
     return 0;
 }
 
