@@ -4,7 +4,8 @@
 // single precision, or rings folded so far that they reach infinity), when
 // its rings stray far from their path (a carried ring folded over), when its
 // path bends tighter than the tube is thick (the inner side of every ring
-// there passes the next ring's, in either tube mode), or when it has only two
+// there passes the next ring's, in either tube mode; the curve's own bend, from
+// its formula or spline, is told apart from one its samples make), or when it has only two
 // sides (a flat ribbon, a surface with no inside). The answer says which, in
 // words, and what kind of change would mend it.
 #pragma once
@@ -19,12 +20,15 @@ class TrefoilKnot;
 enum class TubeFault { None, Overflow, NotFinite, RingsOffPath, TightBend, Ribbon };
 
 // What would mend a fault, for a program to put in its own words (its options, its keys).
-enum class TubeFix { None, SmallerRadii, MoreSectorsOrTransform, ThinnerTubeOrMoreSectors, MoreSides };
+// ThinnerTube: the curve itself bends tighter than the tube, so no sector count mends it, and
+// largestTube says how thick a tube fits; ThinnerTubeOrMoreSectors: only its samples do.
+enum class TubeFix { None, SmallerRadii, MoreSectorsOrTransform, ThinnerTubeOrMoreSectors, MoreSides, ThinnerTube };
 
 struct TubeSoundness {
     TubeFault fault = TubeFault::None;
     std::string reason;  // one clause without a line end, empty when sound
     TubeFix fix = TubeFix::None;
+    float largestTube = 0.0f;  // with ThinnerTube: a round radius below the curve's tightest bend, 0 if none fits
 
     bool sound() const { return fault == TubeFault::None; }
     // A ribbon is still a surface that a mesh file can hold; the other faults leave no usable mesh.

@@ -217,7 +217,7 @@ TEST_P(Unsound, SaysWhichFaultAndWhatMendsIt)
 }
 
 const UnsoundCase unsoundCases[] = {
-    {"ThickTorusKnot", torusKnotWith(1.5f, 18), TubeFault::TightBend, TubeFix::ThinnerTubeOrMoreSectors,
+    {"ThickTorusKnot", torusKnotWith(1.5f, 18), TubeFault::TightBend, TubeFix::ThinnerTube,
      "the tube folds over itself: the path bends with a radius of 0.8 at sample 18"},
     {"Ribbon", torusKnotWith(0.15f, 2), TubeFault::Ribbon, TubeFix::MoreSides, "the tube has two sides"},
     {"HugeKnot", knotWith(1e30f, 3, 90, 0), TubeFault::Overflow, TubeFix::SmallerRadii,

@@ -91,10 +91,15 @@ std::string overflowMessage(const Options& options, const std::string& reason)
     return culprit + reason;
 }
 
-// Why the built shape is not fit to write, or empty.
-std::string unfitMessage(const BuiltShape& shape, const Options& options)
+// Slicers and 3D printing take these as solids: a surface with no inside is no part to print.
+bool holdsSolids(Format format) { return format == Format::Stl || format == Format::ThreeMf; }
+
+// Why the built shape is not fit to write in `format`, or empty.
+std::string unfitMessage(const TubeSoundness& soundness, Format format, const Options& options)
 {
-    const TubeSoundness soundness = shapeSoundness(shape);
+    if (soundness.fault == TubeFault::Ribbon && holdsSolids(format))
+        return soundness.reason + (format == Format::Stl ? " (stl" : " (3mf") + " files hold solids only)" +
+               shapeoptions::fixAdvice(soundness.fix);
     if (soundness.writable())
         return {};
     if (soundness.fault == TubeFault::Overflow)
@@ -178,10 +183,16 @@ ShapeExport::ShapeExport(const Options& options) : shape(options.shape)
         message = shape.error();
         return;
     }
-    message = unfitMessage(shape, options);
+    const TubeSoundness soundness = shapeSoundness(shape);
+    message = unfitMessage(soundness, format, options);
     adjustments = adjustmentWarnings(options, shape.used());
+    for (std::string warning : {shapeoptions::sectorsWarning(shape), shapeoptions::curveTubeWarning(shape, options.given)})
+        if (!warning.empty())
+            shapeCautions.push_back(std::move(warning));
     if (!message.empty())
         return;
+    if (soundness.fault == TubeFault::Ribbon)
+        shapeCautions.push_back(shapeoptions::soundnessMessage(soundness));
 
     settings.comment = "knot-export " + describe(shape.used());
     const MeshGrid grid = shape.grid();
@@ -233,6 +244,7 @@ Exported exportMesh(const Options& options)
     Exported result;
     result.used = shape.used();
     result.warnings = shape.warnings();
+    result.cautions = shape.cautions();
     result.error = shape.error();
     if (!result.error.empty())
         return result;

@@ -63,8 +63,9 @@ int main(int argc, char** argv)
         printError("out of memory while building the mesh");
         return runFailure;
     }
-    for (const std::string& warning : shape->warnings())
-        printError("warning: " + warning);
+    for (const auto* list : {&shape->warnings(), &shape->cautions()})
+        for (const std::string& warning : *list)
+            printError("warning: " + warning);
     // a mesh unfit to write comes from its values, as a bad command line does
     if (!shape->error().empty()) {
         printError(shape->error());
