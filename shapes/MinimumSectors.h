@@ -5,7 +5,8 @@
 // turn of the curve: for the trefoil knot of N leaves, N turns (its fastest wave,
 // sin N t); for the torus knot T(p, q), p + q (its fastest, cos (p + q) t); for a
 // curve file, its points' total turning over a full turn. The viewer's knots
-// (N up to 10 at 90 sectors) and T(2, 3), T(3, 5) at 180 have room to spare.
+// (N up to 10 at 90 sectors, N = 3 at the knot's least 18) and T(2, 3), T(3, 5) at 180
+// have room to spare.
 #pragma once
 
 #include "ShapeParameters.h"
@@ -14,7 +15,7 @@
 
 class BuiltShape;
 
-inline constexpr int kSectorsPerTurn = 8;
+inline constexpr int kSectorsPerTurn = 6;
 
 struct SectorNeed {
     double turns = 0.0;         // the curve's turns as the rule counts them; 0 for the torus

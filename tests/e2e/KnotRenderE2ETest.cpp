@@ -257,14 +257,17 @@ TEST_F(KnotRenderE2E, AnUnsoundTubeIsDrawnWithTheExportsReasonAsAWarning)
     const struct {
         std::vector<std::string> args;
         std::string reason;
-        bool exportRefuses;  // a ribbon is still a surface a file can hold
+        std::string exportReason;  // an stl file holds solids: a ribbon is refused too, saying so
     } cases[] = {
         {{"--shape", "torus-knot", "--tube", "1.5"},
          "the tube folds over itself: the path bends with a radius of 0.8 at sample 18, within the tube's radius 1.5; "
-         "use a thinner --tube or more --sectors",
-         true},
+         "use --tube 0.76 or thinner",
+         "the tube folds over itself: the path bends with a radius of 0.8 at sample 18, within the tube's radius 1.5; "
+         "use --tube 0.76 or thinner"},
         {{"--shape", "torus-knot", "--sides", "2"},
-         "the tube has two sides: it is a flat ribbon with no inside, not a solid; use --sides 3 or more", false},
+         "the tube has two sides: it is a flat ribbon with no inside, not a solid; use --sides 3 or more",
+         "the tube has two sides: it is a flat ribbon with no inside, not a solid (stl files hold solids only); "
+         "use --sides 3 or more"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = c.args;
@@ -278,8 +281,8 @@ TEST_F(KnotRenderE2E, AnUnsoundTubeIsDrawnWithTheExportsReasonAsAWarning)
         std::vector<std::string> exportArgs = c.args;
         exportArgs.insert(exportArgs.end(), {"-o", (dir / "k.stl").string()});
         Child exported(KNOT_BUILD_DIR "/knot-export", exportArgs, renderSettings(dir, logs, {}));
-        EXPECT_EQ(exported.wait(), c.exportRefuses ? 2 : 0);
-        EXPECT_EQ(exported.err(), c.exportRefuses ? "knot-export: " + c.reason + "\n" : "");
+        EXPECT_EQ(exported.wait(), 2);
+        EXPECT_EQ(exported.err(), "knot-export: " + c.exportReason + "\n");
         fs::remove(dir / "k.png");
         fs::remove(dir / "k.stl");
     }

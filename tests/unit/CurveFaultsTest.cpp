@@ -190,15 +190,16 @@ TEST(SectorNeed, IsWarnedAboutWithTheCountTheCurveNeeds)
         {{"--leaves", "2", "--sectors", "18"}, ""},
         {{"--shape", "torus-knot"}, ""},
         {{"--shape", "torus-knot", "--p", "3", "--q", "5"}, ""},
-        {{"--leaves", "12"}, "90 sectors are too few to follow the knot: it needs 8 for each of its 12 turns; "
+        {{"--leaves", "3", "--sectors", "18"}, ""},
+        {{"--leaves", "16"}, "90 sectors are too few to follow the knot: it needs 6 for each of its 16 turns; "
                              "use --sectors 96 or more"},
         {{"--shape", "torus-knot", "--p", "179", "--q", "1"},
-         "180 sectors are too few to follow the torus knot: it needs 8 for each of its 180 turns; "
-         "use --sectors 1440 or more"},
-        {{"--shape", "torus-knot", "--p", "179", "--q", "1", "--sectors", "1440"}, ""},
+         "180 sectors are too few to follow the torus knot: it needs 6 for each of its 180 turns; "
+         "use --sectors 1080 or more"},
+        {{"--shape", "torus-knot", "--p", "179", "--q", "1", "--sectors", "1080"}, ""},
         {{"--shape", "torus-knot", "--p", "1000000", "--sides", "3"},
-         "180 sectors are too few to follow the torus knot: it needs 8 for each of its 1000003 turns; "
-         "use --sectors 8000024 or more"},
+         "180 sectors are too few to follow the torus knot: it needs 6 for each of its 1000003 turns; "
+         "use --sectors 6000018 or more"},
     };
     for (SectorCase c : cases) {
         c.args.insert(c.args.end(), {"-o", "-"});
@@ -209,7 +210,7 @@ TEST(SectorNeed, IsWarnedAboutWithTheCountTheCurveNeeds)
     }
 }
 
-TEST_F(TurningBack, ACurveFileNeedsEightSectorsForEachTurnOfItsPoints)
+TEST_F(TurningBack, ACurveFileNeedsSixSectorsForEachTurnOfItsPoints)
 {
     // a zigzag of 200 points, each turning by about 127 degrees: 70 turns in all
     std::string zigzag;
@@ -223,7 +224,7 @@ TEST_F(TurningBack, ACurveFileNeedsEightSectorsForEachTurnOfItsPoints)
     ASSERT_EQ(built.error(), "");
     const SectorNeed need = sectorNeed(built);
     EXPECT_GT(need.turns, 60.0);
-    EXPECT_EQ(need.minimum, static_cast<std::int64_t>(std::ceil(8 * need.turns)));
+    EXPECT_EQ(need.minimum, static_cast<std::int64_t>(std::ceil(6 * need.turns)));
     EXPECT_FALSE(need.enough());
     shape.curve.tube.sectorCount = static_cast<int>(need.minimum);
     EXPECT_TRUE(sectorNeed(BuiltShape(shape)).enough());

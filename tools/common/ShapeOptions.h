@@ -66,7 +66,7 @@ std::string fixAdvice(TubeFix fix, float largestTube = 0.0f);
 std::string soundnessMessage(const TubeSoundness& soundness);
 
 // A shape sampled too coarsely to follow its curve (MinimumSectors.h): "180 sectors are too few to
-// follow the torus knot: ...; use --sectors 8000024 or more". Empty when it has enough.
+// follow the torus knot: ...; use --sectors 6000018 or more". Empty when it has enough.
 std::string sectorsWarning(const BuiltShape& shape);
 
 // A curve's tube at its default radius where the curve is far larger than the knots (points in

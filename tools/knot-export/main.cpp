@@ -63,14 +63,16 @@ int main(int argc, char** argv)
         printError("out of memory while building the mesh");
         return runFailure;
     }
-    for (const auto* list : {&shape->warnings(), &shape->cautions()})
-        for (const std::string& warning : *list)
-            printError("warning: " + warning);
+    for (const std::string& warning : shape->warnings())
+        printError("warning: " + warning);
     // a mesh unfit to write comes from its values, as a bad command line does
     if (!shape->error().empty()) {
         printError(shape->error());
         return shape->failsAsUsage() ? usageFailure : runFailure;
     }
+    // about a file that is written; a refusal stays its one line
+    for (const std::string& caution : shape->cautions())
+        printError("warning: " + caution);
 
     // the file is written as it is formatted, and a replaced file changes only at the commit
     OutputStream output;

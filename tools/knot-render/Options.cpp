@@ -163,7 +163,7 @@ const char* helpText()
            "                         the points is swept (see knot-export --help)\n"
            "      --tube R           tube radius (default 0.15; a curve far larger than the\n"
            "                         knots, as in millimetres, is warned about)\n"
-           "      --sectors N        steps along the curve (default 180); a curve needs 8 for\n"
+           "      --sectors N        steps along the curve (default 180); a curve needs 6 for\n"
            "                         each turn it makes (T(p, q): p + q turns), else a warning\n"
            "      --sides N          steps around the tube (default 18)\n"
            "      --smooth, --flat   one normal per vertex, or one per quad (default flat)\n"
