@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 
 namespace {
 
@@ -259,7 +260,11 @@ CurveSamples CatmullRomLoop::sample(int sampleCount, unsigned threadCount) const
     samples.points.resize(3 * n);
     samples.tangents.resize(3 * n);
     const double total = getLength();
+    // the tightest bend at any sample, the earliest of equals, whichever thread finds it
+    SplineBend bend;
+    std::mutex merging;
     forEachRange(n, threadCount, kSamplesPerThread, kSamplesPerPart, [&](std::size_t from, std::size_t to) {
+        SplineBend tightest;
         // the segment that a walk from segment 0 would reach for the range's first sample: the
         // first that ends past it, or the last
         const double first = total * static_cast<double>(from) / static_cast<double>(n);
@@ -276,14 +281,58 @@ CurveSamples CatmullRomLoop::sample(int sampleCount, unsigned threadCount) const
             const double start = index == 0 ? 0.0 : cumulative[index - 1];
             const double u = parameterAt(segment, segmentLength(index), at - start);
             Vec d = derivative(segment, u);
-            const double size = std::sqrt(dot(d, d));
-            if (size > 0.0)
-                d = scale(d, 1.0 / size);
+            const Vec dd = secondDerivative(segment, u);
+            if (const double radius = bendRadius(d, dd); radius < tightest.radius)
+                tightest = {radius, k, index, u};
+            // where the spline stops, its direction is the one it leaves in
+            double size = std::sqrt(dot(d, d));
+            if (!(size > 0.0)) {
+                d = dd;
+                size = std::sqrt(dot(d, d));
+            }
+            if (!(size > 0.0)) {
+                d = sub(widened(points[index + 1 < m ? index + 1 : 0]), widened(points[index]));
+                size = std::sqrt(dot(d, d));
+            }
+            d = scale(d, 1.0 / size);
             const CurvePoint point = rounded(position(segment, u)), tangent = rounded(d);
             std::copy(point.begin(), point.end(), samples.points.begin() + static_cast<std::ptrdiff_t>(3 * k));
             std::copy(tangent.begin(), tangent.end(), samples.tangents.begin() + static_cast<std::ptrdiff_t>(3 * k));
         }
+        const std::lock_guard lock(merging);
+        if (tightest.radius < bend.radius || (tightest.radius == bend.radius && tightest.sample < bend.sample))
+            bend = tightest;
     });
     samples.close();
+    samples.ownBend = narrowedBend(bend);
     return samples;
+}
+
+CatmullRomLoop::Vec CatmullRomLoop::secondDerivative(const Segment& segment, double u)
+{
+    const auto& c = segment.c;
+    u = std::clamp(u, 0.0, 1.0);
+    Vec d;
+    for (int k = 0; k < 3; ++k)
+        d[k] = 2.0 * c[2][k] + 6.0 * u * c[3][k];
+    return d;
+}
+
+CurveBend CatmullRomLoop::narrowedBend(const SplineBend& atSamples) const
+{
+    if (points.empty() || atSamples.radius == std::numeric_limits<double>::infinity())
+        return {atSamples.radius, atSamples.sample};
+    // between two samples the spline may bend tighter than at either: the segments around the
+    // tightest sample are read closely
+    constexpr int kSteps = 64;
+    double tightest = atSamples.radius;
+    const std::size_t m = points.size();
+    for (const std::size_t i : {atSamples.segment + m - 1, atSamples.segment, atSamples.segment + 1}) {
+        const Segment segment = segmentAt(i % m);
+        for (int k = 0; k <= kSteps; ++k) {
+            const double u = static_cast<double>(k) / kSteps;
+            tightest = std::min(tightest, bendRadius(derivative(segment, u), secondDerivative(segment, u)));
+        }
+    }
+    return {tightest, atSamples.sample};
 }

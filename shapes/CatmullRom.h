@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 class CatmullRomLoop {
@@ -32,8 +33,9 @@ public:
     Vec derivative(std::size_t segment, double u) const;  // d position / du
     double segmentLength(std::size_t segment) const;
 
-    // sampleCount + 1 samples spaced evenly by arc length from point 0, with unit tangents,
-    // the last a copy of the first; sampleCount raised to 3; empty without segments. Found on
+    // sampleCount + 1 samples spaced evenly by arc length from point 0, with unit tangents (where
+    // the spline stops, the direction it leaves in), the last a copy of the first, and the spline's
+    // own tightest bend; sampleCount raised to 3; empty without segments. Found on
     // `threads` threads (at most kMaxThreads, 16; 0: by the count, 1 below 2048 samples), bit for bit the same.
     CurveSamples sample(int sampleCount, unsigned threads = 0) const;
 
@@ -51,6 +53,16 @@ private:
     double gapAfter(std::size_t i) const;  // knot spacing from point i to point i + 1
     static Vec position(const Segment& segment, double u);
     static Vec derivative(const Segment& segment, double u);
+    static Vec secondDerivative(const Segment& segment, double u);
+    // The tightest bend found at the samples, and where: sample, segment and parameter.
+    struct SplineBend {
+        double radius = std::numeric_limits<double>::infinity();
+        std::size_t sample = 0;
+        std::size_t segment = 0;
+        double u = 0.0;
+    };
+    // That bend, read closely over the segments around it.
+    CurveBend narrowedBend(const SplineBend& atSamples) const;
     static double squaredSpeed(const Segment& segment, double u);
     static double arcLength(const Segment& segment, double from, double to);
     static double parameterAt(const Segment& segment, double length, double distance);

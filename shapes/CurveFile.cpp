@@ -158,6 +158,7 @@ std::string samePointAs(std::size_t line) { return "the same point as line " + s
 // A piece of the text parsed alone, up to its first fault; its line numbers count from its own first line.
 struct Piece {
     std::vector<CurvePoint> points;
+    std::vector<std::size_t> pointLines;  // the line of each point
     std::size_t lines = 0;      // lines read, the faulty one included
     std::size_t firstLine = 0;  // the lines of the first and the last point
     std::size_t lastLine = 0;
@@ -172,6 +173,7 @@ Piece parsePiece(std::string_view text)
     std::vector<CurvePoint>& points = piece.points;
     // growing a large file's points by doubling would copy them and fault in fresh pages repeatedly
     points.reserve(lineCount(text));
+    piece.pointLines.reserve(points.capacity());
     std::size_t& lineNumber = piece.lines;
     // past its line a number's bytes may be read up to here, though not taken as its own
     const char* const readable = text.data() + text.size();
@@ -253,6 +255,7 @@ Piece parsePiece(std::string_view text)
         if (points.empty())
             piece.firstLine = lineNumber;
         points.push_back(point);
+        piece.pointLines.push_back(lineNumber);
         piece.lastLine = lineNumber;
     }
     return piece;
@@ -315,13 +318,22 @@ CurveFileResult parseCurvePoints(std::string_view text, const std::string& name,
     std::vector<CurvePoint>& points = result.points;
     if (parts == 1) {
         points = std::move(pieces[0].points);
+        result.lines = std::move(pieces[0].pointLines);
     } else {
         points.reserve(total);
-        for (const Piece& piece : pieces)
+        result.lines.reserve(total);
+        std::size_t before = 0;
+        for (const Piece& piece : pieces) {
             points.insert(points.end(), piece.points.begin(), piece.points.end());
+            for (const std::size_t line : piece.pointLines)
+                result.lines.push_back(before + line);
+            before += piece.lines;
+        }
     }
-    if (points.size() > 1 && points.back() == points.front())
+    if (points.size() > 1 && points.back() == points.front()) {
         points.pop_back();
+        result.lines.pop_back();
+    }
     const std::size_t count = distinctPoints(points, kMinimumPoints);
     if (count < kMinimumPoints)
         return failure(where(name, std::max<std::size_t>(lines, 1)) + "only " + std::to_string(count) +

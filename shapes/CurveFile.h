@@ -25,6 +25,7 @@ constexpr std::size_t kMaxCurveLineBytes = 65536;
 
 struct CurveFileResult {
     std::vector<CurvePoint> points;  // the loop, without a repeated first point
+    std::vector<std::size_t> lines;  // the file's line of each point, counted from 1
     std::string error;               // empty on success
 };
 

@@ -8,5 +8,6 @@
 
 #include <string>
 
-// sampleCount + 1 samples (n raised to 3) with unit tangents, or the file's one-line error and no samples.
+// sampleCount + 1 samples (n raised to 3) with unit tangents, or the file's one-line error and no samples;
+// a file whose loop turns back on itself is refused naming the lines where it does (CurveTurning.h).
 CurveResult curveFromFile(const std::string& path, int sampleCount);

@@ -4,16 +4,32 @@
 // arrays like the mesh arrays, single precision like every shape's geometry.
 #pragma once
 
+#include "CurveBend.h"
+
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using CurvePoint = std::array<float, 3>;
 
 struct CurveSamples {
+    CurveSamples() = default;
+    // Samples from elsewhere, of a curve the samples alone tell of.
+    CurveSamples(std::vector<float> points, std::vector<float> tangents)
+        : points(std::move(points)), tangents(std::move(tangents))
+    {
+    }
+
     std::vector<float> points;    // x, y, z of P[0..n], P[n] == P[0]
     std::vector<float> tangents;  // x, y, z of the unit T[0..n], T[n] == T[0]
+    // What the sampler knows of the curve it sampled, beyond the samples: its tightest bend from its
+    // formula or spline (none when the samples came from elsewhere), and how many full turns it makes
+    // (0 when not known), which tells how many samples follow it (MinimumSectors.h).
+    std::optional<CurveBend> ownBend;
+    double turns = 0.0;
 
     // n + 1, or 0 for no curve.
     std::size_t size() const { return points.size() / 3; }

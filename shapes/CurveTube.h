@@ -36,6 +36,8 @@ public:
 
     // x, y, z of the unit tangents T[0..n], beside the path points.
     const std::vector<float>& getPathTangents() const { return curve.tangents; }
+    // The samples as given, with what their sampler knew of the curve.
+    const CurveSamples& getSamples() const { return curve; }
     // The curve as given and as the stage functions take it, Z up whatever the up axis.
     tube::Curve getCurve() const { return {curve.points, curve.tangents}; }
 

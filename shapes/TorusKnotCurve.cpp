@@ -22,6 +22,25 @@ std::array<double, 3> unit(const std::array<double, 3>& v)
     return {v[0] / length, v[1] / length, v[2] / length};
 }
 
+// The knot's first and second derivatives at t, for its bend.
+CurveDerivatives torusKnotDerivatives(int p, int q, double majorRadius, double minorRadius, double t)
+{
+    const TorusKnotPoint at = torusKnotAt(p, q, majorRadius, minorRadius, t);
+    const double pt = p * t, qt = q * t;
+    const double cp = std::cos(pt), sp = std::sin(pt), cq = std::cos(qt), sq = std::sin(qt);
+    const double distance = majorRadius + minorRadius * cq, outward = -minorRadius * q * sq;
+    const double outwardRate = -minorRadius * q * q * cq;
+    const double P = p;
+    return {at.derivative,
+            {outwardRate * cp - 2.0 * outward * P * sp - distance * P * P * cp,
+             outwardRate * sp + 2.0 * outward * P * cp - distance * P * P * sp, -minorRadius * q * q * sq}};
+}
+
+// the bend is looked for at this many steps for each of the knot's fastest waves, and at no
+// fewer than its samples; a knot of millions of turns is looked at no closer than this
+constexpr std::size_t kBendStepsPerTurn = 32;
+constexpr std::size_t kMostBendSteps = std::size_t{1} << 22;
+
 std::string knotName(int p, int q) { return "T(" + std::to_string(p) + ", " + std::to_string(q) + ")"; }
 
 } // namespace
@@ -62,6 +81,14 @@ CurveResult torusKnotCurve(int p, int q, float majorRadius, float minorRadius, i
         samples.append(rounded(at.position), rounded(unit(at.derivative)));
     }
     samples.close();
+    // its fastest wave, cos((p + q) t), sets how closely it must be looked at and sampled
+    const double turns = static_cast<double>(p) + q;
+    samples.turns = turns;
+    const std::size_t steps = std::max<std::size_t>(
+        static_cast<std::size_t>(n), static_cast<std::size_t>(std::min(kBendStepsPerTurn * turns, double(kMostBendSteps))));
+    samples.ownBend = tightestBendOf(
+        [&](double t) { return torusKnotDerivatives(p, q, majorRadius, minorRadius, t); }, steps,
+        static_cast<std::size_t>(n));
     return result;
 }
 

@@ -1,5 +1,7 @@
 #include "TrefoilKnot.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <ostream>
 
@@ -15,6 +17,23 @@ TrefoilKnot::TrefoilKnot(const TrefoilKnotParameters& p)
     : TrefoilKnot(p.majorRadius, p.minorRadius, p.tube.tubeRadius, p.leafCount, p.tube.sectorCount, p.tube.sideCount,
                   p.tube.smooth, p.tube.upAxis, p.tube.tubeMode)
 {
+}
+
+CurveBend TrefoilKnot::pathBend() const
+{
+    // P'(t) and P''(t) of the formula in the header, in double
+    const double R = majorRadius, r = minorRadius, lobes = leafCount - 1.0, waves = leafCount;
+    const auto derivatives = [=](double t) -> CurveDerivatives {
+        const double s = std::sin(t), c = std::cos(t), sl = std::sin(lobes * t), cl = std::cos(lobes * t);
+        const double sw = std::sin(waves * t), cw = std::cos(waves * t);
+        return {{r * c - R * lobes * cl, -R * lobes * sl - r * s, r * waves * cw},
+                {-r * s + R * lobes * lobes * sl, -R * lobes * lobes * cl - r * c, -r * waves * waves * sw}};
+    };
+    // its fastest wave, sin(N t), sets how closely it is looked at
+    constexpr std::size_t kStepsPerWave = 32, kMostSteps = std::size_t{1} << 22;
+    const std::size_t n = static_cast<std::size_t>(std::max(sectorCount, 1));
+    const std::size_t steps = std::max(n, std::min(kStepsPerWave * static_cast<std::size_t>(leafCount), kMostSteps));
+    return tightestBendOf(derivatives, steps, n);
 }
 
 TrefoilKnotParameters TrefoilKnot::parameters() const

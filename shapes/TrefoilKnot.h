@@ -18,6 +18,7 @@
 // Z-up frame).
 #pragma once
 
+#include "CurveBend.h"
 #include "ShapeParameters.h"
 #include "TubeMesh.h"
 #include "TubeStages.h"
@@ -64,6 +65,9 @@ public:
     int getLeafCount() const { return leafCount; }
     // The values the knot was built with, after its limits.
     TrefoilKnotParameters parameters() const;
+    // The tightest bend of the knot's formula (not of its samples), naming the nearest sample;
+    // found afresh on each call, which the viewer never makes.
+    CurveBend pathBend() const;
 
     // x, y, z of the unit tangents T[0..n], beside the path points.
     const std::vector<float>& getPathTangents() const { return pathTangents; }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -109,8 +110,27 @@ TubeSoundness passesThroughItself(const PathClearance& clearance, float tubeRadi
                              " of each other (near samples " + std::to_string(clearance.first) + " and " +
                              std::to_string(clearance.second) + "), less than the tube's thickness " +
                              shortest(2.0f * tubeRadius),
-            TubeFix::ThinnerTube, clearance};
+            TubeFix::ClearingTube, 0.0f, clearance};
 }
+
+// Two significant digits, rounded down, and strictly below `radius`: a tube that fits the bend.
+float roundRadiusBelow(double radius)
+{
+    if (!(radius > 0.0) || !std::isfinite(radius))
+        return 0.0f;
+    const double unit = std::pow(10.0, std::floor(std::log10(radius)) - 1.0);
+    double below = std::floor(radius / unit) * unit;
+    if (below >= radius)
+        below -= unit;
+    // a float of the figure may round up past the bend
+    float fits = static_cast<float>(below);
+    while (fits > 0.0f && static_cast<double>(fits) >= radius)
+        fits = std::nextafter(fits, 0.0f);
+    return fits;
+}
+
+std::optional<CurveBend> ownBend(const TrefoilKnot& knot) { return knot.pathBend(); }
+std::optional<CurveBend> ownBend(const CurveTube& tube) { return tube.getSamples().ownBend; }
 
 TubeSoundness overflow()
 {
@@ -132,13 +152,19 @@ TubeSoundness soundness(const Tube& tube, float largest)
                 "the tube folds over itself: ring points lie up to " + lengthText(stray) +
                     " tube radii from the path (at most " + lengthText(kMaxRingRadius) + ")",
                 TubeFix::MoreSectorsOrTransform};
-    // round rings that still cross their neighbours: inside a bend tighter than the tube, in either mode
+    // round rings that still cross their neighbours: inside a bend tighter than the tube, in either mode;
+    // the curve's own first, which more samples cannot mend, then the one its samples make
+    const auto tight = [&tube](const CurveBend& bend, TubeFix fix) {
+        return TubeSoundness{TubeFault::TightBend,
+                             "the tube folds over itself: the path bends with a radius of " + lengthText(bend.radius) +
+                                 " at sample " + std::to_string(bend.sample) + ", within the tube's radius " +
+                                 shortest(tube.getTubeRadius()),
+                             fix, fix == TubeFix::ThinnerTube ? roundRadiusBelow(bend.radius) : 0.0f};
+    };
+    if (const std::optional<CurveBend> own = ownBend(tube); own && own->radius <= tube.getTubeRadius())
+        return tight(*own, TubeFix::ThinnerTube);
     if (const CurveBend bend = tightestBend(tube.getCurve().samples); bend.radius <= tube.getTubeRadius())
-        return {TubeFault::TightBend,
-                "the tube folds over itself: the path bends with a radius of " + lengthText(bend.radius) +
-                    " at sample " + std::to_string(bend.sample) + ", within the tube's radius " +
-                    shortest(tube.getTubeRadius()),
-                TubeFix::ThinnerTubeOrMoreSectors};
+        return tight(bend, TubeFix::ThinnerTubeOrMoreSectors);
     if (tube.getSideCount() < 3)
         return {TubeFault::Ribbon, "the tube has two sides: it is a flat ribbon with no inside, not a solid",
                 TubeFix::MoreSides};

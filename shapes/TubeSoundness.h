@@ -4,10 +4,11 @@
 // single precision, or rings folded so far that they reach infinity), when
 // its rings stray far from their path (a carried ring folded over), when its
 // path bends tighter than the tube is thick (the inner side of every ring
-// there passes the next ring's, in either tube mode), when it has only two
-// sides (a flat ribbon, a surface with no inside), or when distant parts of
-// its path come closer than the tube is thick (the tube passes through itself:
-// a closed surface still, but one that holds the overlap twice; see
+// there passes the next ring's, in either tube mode; the curve's own bend, from
+// its formula or spline, is told apart from one its samples make), when it has
+// only two sides (a flat ribbon, a surface with no inside), or when distant
+// parts of its path come closer than the tube is thick (the tube passes through
+// itself: a closed surface still, but one that holds the overlap twice; see
 // PathClearance.h). The answer says which, in words, and what kind of change
 // would mend it.
 #pragma once
@@ -25,7 +26,10 @@ class TrefoilKnot;
 enum class TubeFault { None, Overflow, NotFinite, RingsOffPath, TightBend, Ribbon, PassesThroughItself };
 
 // What would mend a fault, for a program to put in its own words (its options, its keys).
-enum class TubeFix { None, SmallerRadii, MoreSectorsOrTransform, ThinnerTubeOrMoreSectors, MoreSides, ThinnerTube };
+// ThinnerTube: the curve itself bends tighter than the tube, so no sector count mends it, and
+// largestTube says how thick a tube fits; ThinnerTubeOrMoreSectors: only its samples do;
+// ClearingTube: the tube passes through itself, and clearance says how thin a tube clears.
+enum class TubeFix { None, SmallerRadii, MoreSectorsOrTransform, ThinnerTubeOrMoreSectors, MoreSides, ThinnerTube, ClearingTube };
 
 struct TubeSoundness {
     TubeSoundness() = default;
@@ -37,6 +41,7 @@ struct TubeSoundness {
     TubeFault fault = TubeFault::None;
     std::string reason;  // one clause without a line end, empty when sound
     TubeFix fix = TubeFix::None;
+    float largestTube = 0.0f;  // with ThinnerTube: a round radius below the curve's tightest bend, 0 if none fits
     // How close the path comes to itself, for a tube that passes through itself (its clearing
     // radius also kept below the path's tightest bend); clears() otherwise.
     PathClearance clearance;

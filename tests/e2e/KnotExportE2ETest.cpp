@@ -284,10 +284,61 @@ TEST_F(KnotExport, AdjustedValuesAreWarnedAboutAndUsed)
     EXPECT_EQ(r.err,
               "knot-export: warning: --tube 0 is not positive; using 0.2\n"
               "knot-export: warning: --sectors 5 is below the minimum; using 18\n"
-              "knot-export: warning: --sides 1 is below the minimum; using 2\n");
+              "knot-export: warning: --sides 1 is below the minimum; using 2\n"
+              "knot-export: warning: the tube has two sides: it is a flat ribbon with no inside, not a solid; "
+              "use --sides 3 or more\n");
     const Mesh mesh = parseAsBuiltObj(readFile(path("thin.obj")));
     EXPECT_EQ(mesh.v.size(), 3u * 4 * 18 * 2) << "a flat tube of 18 sectors and 2 sides";
     EXPECT_EQ(mesh.faces.size(), 3u * 2 * 18 * 2);
+}
+
+// The faults of curves and tubes as a user meets them: the exit status, the one line, and
+// whether the file is written.
+TEST_F(KnotExport, CurveAndTubeFaultsExitAndSayAsTheyShould)
+{
+    writeFile(path("line.txt"), "0 0 0\n1 0 0\n2 0 0\n3 0 0\n");
+    writeFile(path("cusp.txt"), "0 0 0\n2 0 0\n2 2 0\n3 2 0\n2 2 0\n0 2 0\n");
+    writeFile(path("square-mm.txt"), "0 0 0\n100 0 0\n100 100 0\n0 100 0\n");
+    const std::string reverses = ": the curve turns back on itself: the points before and after this one lie behind "
+                                 "it on one line, where a tube cannot follow it";
+    const std::string ribbon = "the tube has two sides: it is a flat ribbon with no inside, not a solid";
+    struct Case {
+        std::vector<std::string> args;
+        const char* file;
+        int status;
+        std::string err;  // the whole of it, or its start when it ends in "..."
+    };
+    const Case cases[] = {
+        {{"--sectors", "30000", "--sides", "3"}, "k.stl", 0, ""},
+        {{"--shape", "curve", "--curve-file", path("line.txt"), "--tube-mode", "transform"}, "l.stl", 2,
+         "knot-export: " + path("line.txt") + ":1" + reverses + " (also at line 4)\n"},
+        {{"--shape", "curve", "--curve-file", path("cusp.txt")}, "c.obj", 2,
+         "knot-export: " + path("cusp.txt") + ":4" + reverses + "\n"},
+        {{"--sides", "2"}, "r.stl", 2, "knot-export: " + ribbon + " (stl files hold solids only); use --sides 3 or more\n"},
+        {{"--sides", "2"}, "r.3mf", 2, "knot-export: " + ribbon + " (3mf files hold solids only); use --sides 3 or more\n"},
+        {{"--sides", "2"}, "r.glb", 0, "knot-export: warning: " + ribbon + "; use --sides 3 or more\n"},
+        {{"--shape", "torus-knot", "--tube", "0.9"}, "t.obj", 2,
+         "knot-export: the tube folds over itself: the path bends with a radius of 0.8 at sample 18, within the "
+         "tube's radius 0.9; use --tube 0.76 or thinner\n"},
+        {{"--shape", "torus-knot", "--p", "179", "--q", "1"}, "a.obj", 0,
+         "knot-export: warning: 180 sectors are too few to follow the torus knot: it needs 6 for each of its 180 "
+         "turns; use --sectors 1080 or more\n"},
+        {{"--shape", "curve", "--curve-file", path("square-mm.txt")}, "s.stl", 0,
+         "knot-export: warning: the tube's default radius 0.15 is tiny beside the curve, which is ..."},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-o", path(c.file)});
+        const RunResult r = exportWith(args);
+        EXPECT_EQ(r.status, c.status) << c.file << ": " << r.err;
+        if (c.err.ends_with("...")) {
+            EXPECT_TRUE(r.err.starts_with(c.err.substr(0, c.err.size() - 3))) << r.err;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        } else {
+            EXPECT_EQ(r.err, c.err) << c.file;
+        }
+        EXPECT_EQ(fs::exists(path(c.file)), c.status == 0) << c.file;
+    }
 }
 
 TEST_F(KnotExport, HelpAndVersion)

@@ -260,19 +260,26 @@ TEST_F(KnotRenderE2E, AnUnsoundTubeIsDrawnWithTheExportsReasonAsAWarning)
     const struct {
         std::vector<std::string> args;
         std::string reason;
-        bool exportRefuses;  // a ribbon, or a tube through itself, is still a surface a file can hold
-        std::string exportWarning = "";  // what knot-export adds to the reason when it writes the file
+        int exportStatus;
+        std::string exportErr;  // knot-export's whole stderr for the same values as an stl file
     } cases[] = {
         {{"--shape", "torus-knot", "--tube", "1.5"},
          "the tube folds over itself: the path bends with a radius of 0.8 at sample 18, within the tube's radius 1.5; "
-         "use a thinner --tube or more --sectors",
-         true},
+         "use --tube 0.76 or thinner",
+         2,
+         "knot-export: the tube folds over itself: the path bends with a radius of 0.8 at sample 18, within the tube's "
+         "radius 1.5; use --tube 0.76 or thinner\n"},
         {{"--shape", "torus-knot", "--sides", "2"},
-         "the tube has two sides: it is a flat ribbon with no inside, not a solid; use --sides 3 or more", false},
+         "the tube has two sides: it is a flat ribbon with no inside, not a solid; use --sides 3 or more", 2,
+         "knot-export: the tube has two sides: it is a flat ribbon with no inside, not a solid (stl files hold solids "
+         "only); use --sides 3 or more\n"},
         {{"--leaves", "5"},
          "the tube passes through itself: parts of its path come within 0.312 of each other (near samples 62 and 81), "
          "less than the tube's thickness 0.4; --tube 0.155 or thinner clears it",
-         false, ", or --union writes it as one solid"},
+         0,
+         "knot-export: warning: the tube passes through itself: parts of its path come within 0.312 of each other "
+         "(near samples 62 and 81), less than the tube's thickness 0.4; --tube 0.155 or thinner clears it, or --union "
+         "writes it as one solid\n"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = c.args;
@@ -286,10 +293,8 @@ TEST_F(KnotRenderE2E, AnUnsoundTubeIsDrawnWithTheExportsReasonAsAWarning)
         std::vector<std::string> exportArgs = c.args;
         exportArgs.insert(exportArgs.end(), {"-o", (dir / "k.stl").string()});
         Child exported(KNOT_BUILD_DIR "/knot-export", exportArgs, renderSettings(dir, logs, {}));
-        EXPECT_EQ(exported.wait(), c.exportRefuses ? 2 : 0);
-        EXPECT_EQ(exported.err(), c.exportRefuses            ? "knot-export: " + c.reason + "\n"
-                                  : c.exportWarning.empty() ? ""
-                                                            : "knot-export: warning: " + c.reason + c.exportWarning + "\n");
+        EXPECT_EQ(exported.wait(), c.exportStatus);
+        EXPECT_EQ(exported.err(), c.exportErr);
         fs::remove(dir / "k.png");
         fs::remove(dir / "k.stl");
     }

@@ -47,7 +47,10 @@ const ClosedStream closedStreams[] = {
     {"RenderDashStdout", "knot-render", {"--size", "64x64", "-o", "-"}, STDOUT_FILENO, 1, "knot-render" + badDescriptor,
      nullptr},
     {"ExportStdout", "knot-export", {"--sides", "1", "-o", "knot.obj"}, STDOUT_FILENO, 0,
-     "knot-export: warning: --sides 1 is below the minimum; using 2\n", "knot.obj"},
+     "knot-export: warning: --sides 1 is below the minimum; using 2\n"
+     "knot-export: warning: the tube has two sides: it is a flat ribbon with no inside, not a solid; use --sides 3 or "
+     "more\n",
+     "knot.obj"},
     {"ExportStderr", "knot-export", {"--sides", "1", "-o", "knot.obj"}, STDERR_FILENO, 0, "", "knot.obj"},
     {"ExportDashStdout", "knot-export", {"-o", "-"}, STDOUT_FILENO, 1, "knot-export" + badDescriptor, nullptr},
     {"ExportHelpStdout", "knot-export", {"--help"}, STDOUT_FILENO, 1, "knot-export" + badDescriptor, nullptr},

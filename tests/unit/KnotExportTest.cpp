@@ -641,14 +641,18 @@ TEST_P(RefusedMeshes, OneLineWithTheReasonAndNoBytes)
 INSTANTIATE_TEST_SUITE_P(Table, RefusedMeshes, ::testing::ValuesIn(refusedMeshes));
 
 // Round rings that cross their neighbours inside a bend tighter than the tube, which the
-// stray cannot see: every tube, the trefoil's included, in either mode.
+// stray cannot see: every tube, the trefoil's included, in either mode. The curve itself makes
+// these bends, so the advice is the largest tube that fits, not more sectors.
 const RefusedMesh tightBends[] = {
     {{"--shape", "torus-knot", "--tube", "0.9"},
-     "the tube folds over itself: the path bends with a radius of 0.8 at sample 18, within the tube's radius 0.9"},
+     "the tube folds over itself: the path bends with a radius of 0.8 at sample 18, within the tube's radius 0.9"
+     "; use --tube 0.76 or thinner"},
     {{"--shape", "torus-knot", "--tube", "0.9", "--tube-mode", "transform", "--smooth"},
-     "the tube folds over itself: the path bends with a radius of 0.8 at sample 18, within the tube's radius 0.9"},
+     "the tube folds over itself: the path bends with a radius of 0.8 at sample 18, within the tube's radius 0.9"
+     "; use --tube 0.76 or thinner"},
     {{"--leaves", "2", "--tube", "0.6", "--tube-mode", "transform"},
-     "the tube folds over itself: the path bends with a radius of 0.5 at sample 53, within the tube's radius 0.6"},
+     "the tube folds over itself: the path bends with a radius of 0.5 at sample 8, within the tube's radius 0.6"
+     "; use --tube 0.45 or thinner"},
 };
 
 class TightBends : public ::testing::TestWithParam<RefusedMesh> {};
@@ -659,7 +663,7 @@ TEST_P(TightBends, AreRefusedAsFoldedWithTheBendAndTheRadius)
     args.insert(args.end(), {"-o", "-"});
     const Exported e = exportMesh(parseArguments(args).options);
     EXPECT_TRUE(e.bytes.empty());
-    EXPECT_EQ(e.error, std::string(GetParam().message) + "; use a thinner --tube or more --sectors");
+    EXPECT_EQ(e.error, GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TightBends, ::testing::ValuesIn(tightBends));

@@ -120,7 +120,7 @@ TEST_P(Clearance, AgreesWithEveryPairOfPointsAlongThePath)
         EXPECT_LE(s.clearance.closest, brute + 1e-9);
         EXPECT_GE(s.clearance.closest, brute - spacing);
         EXPECT_TRUE(s.writable());
-        EXPECT_EQ(s.fix, TubeFix::ThinnerTube);
+        EXPECT_EQ(s.fix, TubeFix::ClearingTube);
     } else if (brute > 2.0 * tube.tubeRadius + spacing) {
         EXPECT_TRUE(s.sound()) << s.reason;
     }

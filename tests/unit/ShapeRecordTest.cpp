@@ -223,10 +223,10 @@ TEST_P(Unsound, SaysWhichFaultAndWhatMendsIt)
 }
 
 const UnsoundCase unsoundCases[] = {
-    {"ThickTorusKnot", torusKnotWith(1.5f, 18), TubeFault::TightBend, TubeFix::ThinnerTubeOrMoreSectors,
+    {"ThickTorusKnot", torusKnotWith(1.5f, 18), TubeFault::TightBend, TubeFix::ThinnerTube,
      "the tube folds over itself: the path bends with a radius of 0.8 at sample 18"},
     {"Ribbon", torusKnotWith(0.15f, 2), TubeFault::Ribbon, TubeFix::MoreSides, "the tube has two sides"},
-    {"ThickTorusKnotThroughItself", torusKnotWith(0.5f, 18), TubeFault::PassesThroughItself, TubeFix::ThinnerTube,
+    {"ThickTorusKnotThroughItself", torusKnotWith(0.5f, 18), TubeFault::PassesThroughItself, TubeFix::ClearingTube,
      "the tube passes through itself: parts of its path come within 0.798 of each other"},
     {"HugeKnot", knotWith(1e30f, 3, 90, 0), TubeFault::Overflow, TubeFix::SmallerRadii,
      "the mesh's coordinates overflow single precision"},

@@ -1,8 +1,14 @@
 #include "ShapeOptions.h"
 
+#include "MinimumSectors.h"
 #include "TorusKnotCurve.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <limits>
 #include <utility>
 
 namespace shapeoptions {
@@ -10,6 +16,36 @@ namespace shapeoptions {
 namespace {
 
 using tooloptions::Handler;
+
+// The wavy ring of the README (tests/fixtures/curve-wavy-ring.txt), 4.21 across, has the curves'
+// default tube of 0.15; a default tube below a tenth of that share of its curve is called tiny.
+constexpr double kWavyRingTubeShare = 0.15 / 4.2076;
+constexpr double kTinyTubeShare = 0.1;
+
+std::string shortest(float value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+// Two significant digits, as a user would type them.
+std::string roundText(double value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 2);
+    return shortest(static_cast<float>(std::strtod(std::string(buffer, result.ptr).c_str(), nullptr)));
+}
+
+// Whole turns as they are, others to one decimal.
+std::string turnsText(double turns)
+{
+    if (turns == std::floor(turns) && turns < 1e15)
+        return std::to_string(static_cast<long long>(turns));
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, turns, std::chars_format::fixed, 1);
+    return std::string(buffer, result.ptr);
+}
 
 constexpr std::pair<std::string_view, ShapeKind> shapeWords[] = {
     {"knot", ShapeKind::Knot}, {"torus", ShapeKind::Torus}, {"torus-knot", ShapeKind::TorusKnot},
@@ -184,13 +220,15 @@ std::string shapeError(const ShapeParameters& shape)
     return {};
 }
 
-std::string fixAdvice(TubeFix fix)
+std::string fixAdvice(TubeFix fix, float largestTube)
 {
     switch (fix) {
     case TubeFix::MoreSectorsOrTransform: return "; use more --sectors or --tube-mode transform";
     case TubeFix::ThinnerTubeOrMoreSectors: return "; use a thinner --tube or more --sectors";
     case TubeFix::MoreSides: return "; use --sides 3 or more";
-    case TubeFix::ThinnerTube: return "; use a thinner --tube";
+    case TubeFix::ThinnerTube:
+        return largestTube > 0.0f ? "; use --tube " + shortest(largestTube) + " or thinner" : std::string();
+    case TubeFix::ClearingTube: return "; use a thinner --tube";
     case TubeFix::SmallerRadii:
     case TubeFix::None: break;
     }
@@ -200,9 +238,42 @@ std::string fixAdvice(TubeFix fix)
 std::string soundnessMessage(const TubeSoundness& soundness)
 {
     // the thinner tube that mends it is known, and is worth naming
-    if (soundness.fix == TubeFix::ThinnerTube)
+    if (soundness.fix == TubeFix::ClearingTube)
         return soundness.reason + "; --tube " + clearingRadiusText(soundness.clearance) + " or thinner clears it";
-    return soundness.reason + fixAdvice(soundness.fix);
+    return soundness.reason + fixAdvice(soundness.fix, soundness.largestTube);
+}
+
+std::string sectorsWarning(const BuiltShape& shape)
+{
+    const SectorNeed need = sectorNeed(shape);
+    if (need.enough())
+        return {};
+    return std::to_string(need.sectors) + " sectors are too few to follow " + kindInWords(shape.used().kind) +
+           ": it needs " + std::to_string(kSectorsPerTurn) + " for each of its " + turnsText(need.turns) +
+           " turns; use --sectors " + std::to_string(need.minimum) + " or more";
+}
+
+std::string curveTubeWarning(const BuiltShape& shape, const GivenOptions& given)
+{
+    const CurveTube* tube = shape.curveTube();
+    if (!tube || shape.used().kind != ShapeKind::Curve || given.has("tube"))
+        return {};
+    const std::vector<float>& points = tube->getSamples().points;
+    double extent = 0.0;
+    for (int axis = 0; axis < 3; ++axis) {
+        double low = std::numeric_limits<double>::infinity(), high = -low;
+        for (std::size_t k = static_cast<std::size_t>(axis); k < points.size(); k += 3) {
+            low = std::min(low, double(points[k]));
+            high = std::max(high, double(points[k]));
+        }
+        extent = std::max(extent, high - low);
+    }
+    const double matching = kWavyRingTubeShare * extent;
+    if (!(tube->getTubeRadius() < kTinyTubeShare * matching))
+        return {};
+    return "the tube's default radius " + shortest(tube->getTubeRadius()) + " is tiny beside the curve, which is " +
+           roundText(extent) + " across (are its points in other units?); --tube " + roundText(matching) +
+           " gives it the wavy ring's proportion";
 }
 
 }  // namespace shapeoptions

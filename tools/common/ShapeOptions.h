@@ -6,6 +6,7 @@
 // for the warnings that name a value the shape did not use.
 #pragma once
 
+#include "BuiltShape.h"
 #include "ShapeParameters.h"
 #include "ToolOptions.h"
 #include "TubeSoundness.h"
@@ -58,9 +59,19 @@ const char* kindInWords(ShapeKind kind);
 // a curve without its file. Empty when the record can be built.
 std::string shapeError(const ShapeParameters& shape);
 
-// The way to mend a tube's fault in the options' words: "; use more --sectors or --tube-mode transform".
-std::string fixAdvice(TubeFix fix);
+// The way to mend a tube's fault in the options' words: "; use more --sectors or --tube-mode transform";
+// ThinnerTube names `largestTube`, the radius that fits ("; use --tube 0.76 or thinner").
+std::string fixAdvice(TubeFix fix, float largestTube = 0.0f);
 // The reason and its advice as one line, as the programs print it.
 std::string soundnessMessage(const TubeSoundness& soundness);
+
+// A shape sampled too coarsely to follow its curve (MinimumSectors.h): "180 sectors are too few to
+// follow the torus knot: ...; use --sectors 6000018 or more". Empty when it has enough.
+std::string sectorsWarning(const BuiltShape& shape);
+
+// A curve's tube at its default radius where the curve is far larger than the knots (points in
+// millimetres, say): the tube it would have at the proportion of the wavy ring of the README.
+// Empty when --tube was given, for the other kinds, and for curves of about the knots' size.
+std::string curveTubeWarning(const BuiltShape& shape, const GivenOptions& given);
 
 }  // namespace shapeoptions

@@ -91,11 +91,18 @@ std::string overflowMessage(const Options& options, const std::string& reason)
     return culprit + reason;
 }
 
-// Why the built shape is not fit to write, or empty; a ribbon has no inside to unite.
-std::string unfitMessage(const TubeSoundness& soundness, const Options& options)
+// Slicers and 3D printing take these as solids: a surface with no inside is no part to print.
+bool holdsSolids(Format format) { return format == Format::Stl || format == Format::ThreeMf; }
+
+// Why the built shape is not fit to write in `format`, or empty.
+std::string unfitMessage(const TubeSoundness& soundness, Format format, const Options& options)
 {
+    // a ribbon has no inside to unite
     if (options.unite && soundness.fault == TubeFault::Ribbon)
         return shapeoptions::soundnessMessage(soundness);
+    if (soundness.fault == TubeFault::Ribbon && holdsSolids(format))
+        return soundness.reason + (format == Format::Stl ? " (stl" : " (3mf") + " files hold solids only)" +
+               shapeoptions::fixAdvice(soundness.fix);
     if (soundness.writable())
         return {};
     if (soundness.fault == TubeFault::Overflow)
@@ -180,12 +187,17 @@ ShapeExport::ShapeExport(const Options& options) : shape(options.shape)
         return;
     }
     const TubeSoundness soundness = shapeSoundness(shape);
-    message = unfitMessage(soundness, options);
+    message = unfitMessage(soundness, format, options);
     adjustments = adjustmentWarnings(options, shape.used());
+    for (std::string warning : {shapeoptions::sectorsWarning(shape), shapeoptions::curveTubeWarning(shape, options.given)})
+        if (!warning.empty())
+            shapeCautions.push_back(std::move(warning));
     if (!message.empty())
         return;
     if (soundness.fault == TubeFault::PassesThroughItself && !options.unite)
         adjustments.push_back(shapeoptions::soundnessMessage(soundness) + ", or --union writes it as one solid");
+    if (soundness.fault == TubeFault::Ribbon)
+        shapeCautions.push_back(shapeoptions::soundnessMessage(soundness));
 
     settings.comment = "knot-export " + describe(shape.used()) + (options.unite ? " union" : "");
     const MeshGrid grid = shape.grid();
@@ -264,6 +276,7 @@ Exported exportMesh(const Options& options)
     Exported result;
     result.used = shape.used();
     result.warnings = shape.warnings();
+    result.cautions = shape.cautions();
     result.error = shape.error();
     if (!result.error.empty())
         return result;

@@ -25,6 +25,7 @@ using meshfiles::WriteSettings;
 struct Exported {
     ShapeParameters used;
     std::vector<std::string> warnings;  // without the program's prefix
+    std::vector<std::string> cautions;  // the same, about the shape itself (ShapeExport::cautions)
     std::string bytes;
     std::string error;  // set when the mesh is not fit to write (folded, overflowing); then bytes is empty
 };
@@ -38,6 +39,9 @@ public:
 
     const ShapeParameters& used() const { return shape.used(); }
     const std::vector<std::string>& warnings() const { return adjustments; }
+    // Warnings about the shape as built rather than a value it changed: too few sectors to follow
+    // its curve, a curve's default tube tiny beside it, a ribbon written where a surface may be open.
+    const std::vector<std::string>& cautions() const { return shapeCautions; }
     // One line when the mesh is not fit to write; then write() must not be called.
     const std::string& error() const { return message; }
     // Whether the error comes from the values asked for (folded, overflowing, too large a file),
@@ -56,6 +60,7 @@ private:
 
     BuiltShape shape;
     std::vector<std::string> adjustments;
+    std::vector<std::string> shapeCautions;
     std::string message;
     bool usageFault = true;
     Format format = Format::Obj;

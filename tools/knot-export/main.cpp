@@ -70,6 +70,9 @@ int main(int argc, char** argv)
         printError(shape->error());
         return shape->failsAsUsage() ? usageFailure : runFailure;
     }
+    // about a file that is written; a refusal stays its one line
+    for (const std::string& caution : shape->cautions())
+        printError("warning: " + caution);
 
     // the file is written as it is formatted, and a replaced file changes only at the commit
     OutputStream output;

@@ -179,6 +179,11 @@ int render(const RenderOptions& options)
     // the picture is made all the same: it shows the user what the fault looks like
     if (const TubeSoundness soundness = shape ? shapeSoundness(*shape) : tubeSoundness(knot); !soundness.sound())
         std::cerr << "knot-render: warning: " << shapeoptions::soundnessMessage(soundness) << std::endl;
+    if (shape)
+        for (const std::string& warning :
+             {shapeoptions::sectorsWarning(*shape), shapeoptions::curveTubeWarning(*shape, options.given)})
+            if (!warning.empty())
+                std::cerr << "knot-render: warning: " << warning << std::endl;
     applyDrawMode(viewerState.drawMode);
     if (std::string why; options.showTexture && !loadSceneTexture(options.textureFile, why))
         return fail("cannot load the texture '" + options.textureFile + "': " + why, renderFailure);
