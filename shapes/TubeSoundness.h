@@ -29,12 +29,15 @@ enum class TubeFault { None, Overflow, NotFinite, RingsOffPath, TightBend, Ribbo
 // ThinnerTube: the curve itself bends tighter than the tube, so no sector count mends it, and
 // largestTube says how thick a tube fits; ThinnerTubeOrMoreSectors: only its samples do;
 // ClearingTube: the tube passes through itself, and clearance says how thin a tube clears.
-enum class TubeFix { None, SmallerRadii, MoreSectorsOrTransform, ThinnerTubeOrMoreSectors, MoreSides, ThinnerTube, ClearingTube };
+enum class TubeFix {
+    None, SmallerRadii, MoreSectorsOrTransform, ThinnerTubeOrMoreSectors, MoreSides, ThinnerTube, ClearingTube
+};
 
 struct TubeSoundness {
     TubeSoundness() = default;
-    TubeSoundness(TubeFault fault, std::string reason, TubeFix fix, PathClearance clearance = {})
-        : fault(fault), reason(std::move(reason)), fix(fix), clearance(clearance)
+    TubeSoundness(TubeFault fault, std::string reason, TubeFix fix, float largestTube = 0.0f,
+                  PathClearance clearance = {})
+        : fault(fault), reason(std::move(reason)), fix(fix), largestTube(largestTube), clearance(clearance)
     {
     }
 
