@@ -59,7 +59,7 @@ private:
     bool asBuilt = false;
     MeshGrid layout;
     WriteSettings settings;
-    std::string texture;  // the PNG file's bytes, for glTF
+    std::vector<unsigned char> texture;  // the PNG file's bytes as Png checked them, for glTF
 };
 
 // One line for each given value that the shape raised to its minimum or ignored, naming the value used.

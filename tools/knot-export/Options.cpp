@@ -1,5 +1,7 @@
 #include "Options.h"
 
+#include "CurveFile.h"
+#include "Png.h"
 #include "ToolOptions.h"
 #include "Torus.h"
 #include "TorusKnotCurve.h"
@@ -7,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <utility>
 
 namespace knotexport {
@@ -129,6 +132,8 @@ Format resolvedFormat(const Options& options)
 }
 
 // the help below names the shapes' minimums in words
+static_assert(kMaxCurveLineBytes == 65536 && Png::maxPixels == std::uint64_t{16384} * 16384 &&
+              Png::maxFileBytes == (std::uint64_t{2} << 30) + (std::uint64_t{64} << 20));
 static_assert(TrefoilKnot::kMinLeafCount == 2 && TrefoilKnot::kMinSectorCount == 18 &&
               Torus::kMinSectorCount == 3 && TrefoilKnot::kMinSideCount == 2 && Torus::kMinSideCount == 2);
 
@@ -155,7 +160,8 @@ std::string helpText()
            "      --curve-file FILE  curve only (required): one point a line, x y z separated\n"
            "                         by blanks or a comma, # to the line end a comment; the\n"
            "                         loop closes back to the first point; at least 4 points.\n"
-           "                         A smooth spline through them is swept\n"
+           "                         A smooth spline through them is swept. A line may hold\n"
+           "                         at most 65536 bytes.\n"
            "      --sectors N        steps along the knot (at least 18), around the torus's\n"
            "                         ring (at least 3), or along a torus knot or curve (at\n"
            "                         least 3); default 90, torus-knot and curve 180\n"
@@ -170,7 +176,11 @@ std::string helpText()
            "                         none (slicers read them as millimetres). The knot is about\n"
            "                         3.1 across, the torus 3\n"
            "      --texture FILE     glb and gltf: embed this PNG as the knot's texture, laid\n"
-           "                         on as the viewer lays grid4096x512.png\n"
+           "                         on as the viewer lays grid4096x512.png. It is read once,\n"
+           "                         and only from a regular file; its PNG header is checked\n"
+           "                         first, an image of more than 16384 x 16384 pixels or a\n"
+           "                         file of more than 2 GiB + 64 MiB is refused unread, and\n"
+           "                         the bytes embedded are those that were decoded\n"
            "      --as-built         the shape's arrays as the viewer holds them: seam copies and\n"
            "                         a flat build's quad corners stay apart, so the surface is\n"
            "                         open along them (default: one closed surface)\n"
@@ -179,9 +189,11 @@ std::string helpText()
            "\n"
            "Defaults are the viewer's shapes. A count below its minimum is raised to it and a\n"
            "radius that is not positive keeps its default, each with a warning.\n"
-           "Exit status: 0 on success, 1 when the file cannot be written, 2 for a bad command line\n"
-           "or values that make no usable mesh: too large for 32-bit vertex numbers or for the\n"
-           "memory available, a tube folded over itself, or coordinates that overflow.\n";
+           "Exit status: 0 on success, 1 when the file cannot be written or the texture read,\n"
+           "2 for a bad command line, a curve file that gives no curve, a texture that is not a\n"
+           "PNG file, or values that make no usable mesh: too large for 32-bit vertex numbers or\n"
+           "for the memory available, a tube folded over itself, coordinates that overflow\n"
+           "(scaled or not), or a --scale or --size so small that the points run together.\n";
 }
 
 }  // namespace knotexport
