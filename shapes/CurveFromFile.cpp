@@ -11,6 +11,7 @@ CurveResult curveFromFile(const std::string& path, int sampleCount)
     CurveFileResult file = readCurveFile(path);
     if (!file.error.empty()) {
         result.error = file.error;
+        result.outOfMemory = file.outOfMemory;
         return result;
     }
     // a file that reads has 4 distinct points and no point equal to the one before it, so
