@@ -1,5 +1,6 @@
 // knot-render: draws the viewer's scene, with the viewer's own frame code, into
 // an offscreen framebuffer and writes it as a PNG file. See helpText().
+#include "DisplayLoss.h"
 #include "HiddenWindow.h"
 #include "OffscreenTarget.h"
 #include "Options.h"
@@ -15,6 +16,7 @@
 #include "Scene.h"
 #include "StandardStreams.h"
 #include "Texture.h"
+#include "TextureFile.h"
 #include "ShapeOptions.h"
 #include "TubeSoundness.h"
 #include "ViewerState.h"
@@ -33,26 +35,26 @@ constexpr int renderFailure = 1;
 int fail(const std::string& message, int status)
 {
     std::cerr << "knot-render: " << message << std::endl;
+    displayloss::failed(status);
     return status;
 }
 
 // The texture is read and uploaded here without loadTexture, which would print
 // the image's report (the tool prints nothing on success) and drop the reason
-// for a failure.
-bool loadSceneTexture(const std::string& fileName, std::string& error)
+// for a failure. 0 when it is in place, else the status to fail with.
+int loadSceneTexture(const std::string& fileName, std::string& error)
 {
     Png image;
-    try {
-        if (!image.read(fileName.c_str())) {
-            error = image.getMessage();
-            return false;
-        }
-    } catch (const std::bad_alloc&) {
-        error = "out of memory while reading it";
-        return false;
+    TextureFile texture = readTextureFile(fileName, image, false);
+    if (!texture.read) {
+        error = std::move(texture.error);
+        return texture.notPng ? usageFailure : renderFailure;
     }
     viewerState.textureId = uploadTexture(image, true, &error);
-    return viewerState.textureId != 0;
+    if (viewerState.textureId != 0)
+        return 0;
+    error = "cannot load the texture '" + fileName + "': " + error;
+    return renderFailure;
 }
 
 void applyOptions(const RenderOptions& options)
@@ -76,6 +78,7 @@ int render(const RenderOptions& options)
     OutputFile output;
     if (!output.open(options.outputFile, true))
         return fail(output.error(), renderFailure);
+    displayloss::watch(output, options.outputFile);
 
     // a curve file that gives no curve fails before any window is made
     std::optional<BuiltShape> shape;
@@ -94,7 +97,7 @@ int render(const RenderOptions& options)
             return fail("out of memory while building the mesh", renderFailure);
         }
         if (!shape->error().empty())
-            return fail(shape->error(), usageFailure);
+            return fail(shape->error(), shape->outOfMemory() ? renderFailure : usageFailure);
         tubeInPlaceOfKnot = shape->curveTube();
     }
 
@@ -120,8 +123,9 @@ int render(const RenderOptions& options)
     if (const TubeSoundness soundness = shape ? shapeSoundness(*shape) : tubeSoundness(knot); !soundness.sound())
         std::cerr << "knot-render: warning: " << shapeoptions::soundnessMessage(soundness) << std::endl;
     applyDrawMode(viewerState.drawMode);
-    if (std::string why; options.showTexture && !loadSceneTexture(options.textureFile, why))
-        return fail("cannot load the texture '" + options.textureFile + "': " + why, renderFailure);
+    if (std::string why; options.showTexture)
+        if (const int status = loadSceneTexture(options.textureFile, why); status != 0)
+            return fail(why, status);
 
     setPerspective();
     drawScene();
@@ -138,6 +142,7 @@ int render(const RenderOptions& options)
     Png image;
     if (!image.save(output, options.width, options.height, 4, pixels.data()))
         return fail(output.error().empty() ? image.getMessage() : output.error(), renderFailure);
+    displayloss::pictureCommitted();
     return 0;
 }
 
