@@ -165,10 +165,10 @@ bool Png::read(const char* fileName)
 
 bool Png::read(const char* fileName, std::vector<unsigned char>& fileBytes)
 {
-    fileBytes = {};
+    fileBytes = std::vector<unsigned char>();
     const bool done = readFile(fileName, fileBytes);
     if (!done)
-        fileBytes = {};
+        fileBytes = std::vector<unsigned char>();
     return done;
 }
 

@@ -12,7 +12,7 @@ TextureFile readTextureFile(const std::string& path, Png& image, bool keepBytes)
             why = image.getMessage() + (image.getReason().empty() ? "" : " (" + image.getReason() + ")");
     } catch (const std::bad_alloc&) {
         image.clear();
-        texture.bytes = {};
+        texture.bytes = std::vector<unsigned char>();
         why = "out of memory while reading it";
     }
     texture.notPng = !texture.read && image.isNotPng();
