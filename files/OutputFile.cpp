@@ -186,6 +186,13 @@ bool OutputFile::openTemporary(const std::string& replaced, const struct stat* o
             slot = rememberTemporaryFile(temporary.c_str());
             break;
         }
+        if (errno == EACCES || errno == EPERM) {
+            // the file may well be writable: it is its folder that takes no new file
+            const int error = errno;
+            fail(error);
+            message = "cannot write in the folder '" + folderOf(destination) + "' for '" + target + "': " + why;
+            return false;
+        }
         if (errno != EEXIST)
             return fail(errno);
     }

@@ -42,7 +42,8 @@ public:
 
     // Empty while the bytes go straight to the target.
     const std::string& temporaryPath() const { return temporary; }
-    // "cannot write 'FILE': reason" (or "cannot write to standard output: reason") after a failure.
+    // "cannot write 'FILE': reason" (or "cannot write to standard output: reason") after a failure;
+    // "cannot write in the folder 'DIR' for 'FILE': reason" when the folder refuses the temporary file.
     const std::string& error() const { return message; }
     // The reason alone: the system's ("No such file or directory") or this writer's own.
     const std::string& reason() const { return why; }

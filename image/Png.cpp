@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -21,6 +22,30 @@ const char* const noError = "No error.";
 const char* const openFailed = "Failed to open the PNG file to read.";
 const std::string tooManyPixels = "The PNG image has more than " + std::to_string(Png::maxPixels) + " pixels.";
 const std::string fileTooLarge = "The PNG file is larger than " + std::to_string(Png::maxFileBytes) + " bytes.";
+
+const char* const emptyFile = "an empty file";
+const char* const notPngFile = "not a PNG file";
+
+// What a file that is no regular file is, as the reason it cannot be read as one.
+std::string notRegular(mode_t mode)
+{
+    const char* kind = S_ISDIR(mode)    ? "a directory"
+                       : S_ISFIFO(mode) ? "a FIFO"
+                       : S_ISCHR(mode)  ? "a character device"
+                       : S_ISBLK(mode)  ? "a block device"
+                       : S_ISSOCK(mode) ? "a socket"
+                                        : "not a file";
+    return std::string(kind) + ", not a regular file";
+}
+
+// Whether the bytes read so far agree with the PNG signature: a file that does not is
+// no PNG at all, whatever the decoder's code for it (27 when it is short, 28 when not).
+bool startsAsPng(const std::vector<unsigned char>& file)
+{
+    static constexpr unsigned char signature[] = {137, 80, 78, 71, 13, 10, 26, 10};
+    const std::size_t compared = std::min(file.size(), sizeof signature);
+    return std::equal(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(compared), signature);
+}
 
 // The signature and the IHDR chunk: all that LodePNG looks at to learn an image's size and format.
 constexpr std::size_t headerBytes = 33;
@@ -128,15 +153,37 @@ void Png::clear()
     dataSize = 0;
     pixels.reset();
     message = noError;
+    reason.clear();
+    notPng = false;
 }
 
 bool Png::read(const char* fileName)
+{
+    std::vector<unsigned char> file;
+    return readFile(fileName, file);
+}
+
+bool Png::read(const char* fileName, std::vector<unsigned char>& fileBytes)
+{
+    fileBytes = std::vector<unsigned char>();
+    const bool done = readFile(fileName, fileBytes);
+    if (!done)
+        fileBytes = std::vector<unsigned char>();
+    return done;
+}
+
+bool Png::readFile(const char* fileName, std::vector<unsigned char>& file)
 {
     clear();
     if (fileName == nullptr) {
         message = "File name is not defined (NULL pointer).";
         return false;
     }
+    const auto cannotOpen = [this](std::string why) {
+        message = openFailed;
+        reason = std::move(why);
+        return false;
+    };
 
     unsigned error = 0;
     unsigned decodedWidth = 0;
@@ -148,19 +195,20 @@ bool Png::read(const char* fileName)
         // could block any read or never end.
         const FileDescriptor fd(::open(fileName, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         struct stat status {};
-        if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0) {
-            message = openFailed;
-            return false;
-        }
+        if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0)
+            return cannotOpen(std::strerror(errno));
+        if (!S_ISREG(status.st_mode))
+            return cannotOpen(notRegular(status.st_mode));
+        if (status.st_size <= 0)
+            return cannotOpen(emptyFile);
 
         // The header alone says whether the file is a PNG at all and how large
         // its image is, so neither a huge file nor a huge claim is read first.
-        std::vector<unsigned char> file;
         file.reserve(headerBytes);
-        if (!readUpTo(fd.get(), file, headerBytes) || file.empty()) {
-            message = openFailed;
-            return false;
-        }
+        if (!readUpTo(fd.get(), file, headerBytes))
+            return cannotOpen(std::strerror(errno));
+        if (file.empty())
+            return cannotOpen(emptyFile);
         {
             lodepng::State probe;
             unsigned claimedWidth = 0;
@@ -178,10 +226,8 @@ bool Png::read(const char* fileName)
             }
             // a file that grew since fstat is read up to one byte beyond the limit, which refuses it
             file.reserve(static_cast<std::size_t>(status.st_size));
-            if (!readUpTo(fd.get(), file, static_cast<std::size_t>(maxFileBytes) + 1)) {
-                message = openFailed;
-                return false;
-            }
+            if (!readUpTo(fd.get(), file, static_cast<std::size_t>(maxFileBytes) + 1))
+                return cannotOpen(std::strerror(errno));
             if (file.size() > maxFileBytes) {
                 message = fileTooLarge;
                 return false;
@@ -194,6 +240,8 @@ bool Png::read(const char* fileName)
     if (error != 0) {
         clear();
         message = "Failed to decode PNG file [code:" + std::to_string(error) + "].";
+        notPng = !startsAsPng(file);
+        reason = notPng ? notPngFile : lodepng_error_text(error);
         return false;
     }
 

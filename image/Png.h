@@ -29,6 +29,9 @@ public:
     // than 268435456 pixels."), a file of more than maxFileBytes bytes before
     // it is read ("The PNG file is larger than 2214592512 bytes.").
     bool read(const char* fileName);
+    // The same, and on success `fileBytes` holds the file as it was read and decoded, for a
+    // caller that passes on the very bytes that were checked rather than reading the file again.
+    bool read(const char* fileName, std::vector<unsigned char>& fileBytes);
 
     // 16384 x 16384, 1 GiB of RGBA: the largest texture that Mesa's llvmpipe
     // takes, so every image that GL can use still loads.
@@ -54,6 +57,14 @@ public:
     std::uint64_t getDataSize() const { return dataSize; }
     const unsigned char* getPixels() const { return pixels.get(); }
     const std::string& getMessage() const { return message; }
+    // Why the last read failed, to show beside the message: the system's reason ("No such file
+    // or directory"), what the file is instead of one that can be read ("a directory, not a
+    // regular file", "an empty file", "not a PNG file") or the codec's own text for its code.
+    // Empty after a success and when the message says it all.
+    const std::string& getReason() const { return reason; }
+    // Whether the last read failed because the file is no PNG at all: its first bytes are not
+    // the PNG signature.
+    bool isNotPng() const { return notPng; }
     // The pixel storage itself, for callers that check what it holds: empty, and no storage
     // at all, when there is no image.
     std::span<const unsigned char> getPixelBuffer() const { return {pixels.get(), static_cast<std::size_t>(dataSize)}; }
@@ -63,6 +74,8 @@ private:
     bool encode(std::vector<unsigned char>& stream, int width, int height, int channelCount,
                 const unsigned char* data);
     bool write(OutputFile& file, const std::vector<unsigned char>& stream);
+    // read's work, `file` receiving the bytes read.
+    bool readFile(const char* fileName, std::vector<unsigned char>& file);
 
     std::int32_t width = 0;
     std::int32_t height = 0;
@@ -75,4 +88,6 @@ private:
     };
     std::unique_ptr<unsigned char, FreeBytes> pixels;
     std::string message = "No error.";
+    std::string reason;
+    bool notPng = false;
 };

@@ -18,6 +18,15 @@ struct HiddenWindow::Connection {
 
 namespace {
 
+HiddenWindow::LostDisplayHandler lostDisplayHandler = nullptr;
+
+int onConnectionLost(Display* display)
+{
+    lostDisplayHandler(DisplayString(display));
+    // a handler that returned anyway ends the process as Xlib would
+    std::_Exit(1);
+}
+
 // An X server still closing another client's connection can turn a new one
 // away for a moment, so a refusal is tried again a few times before it counts.
 Display* openDisplay()
@@ -32,6 +41,12 @@ Display* openDisplay()
 }
 
 }  // namespace
+
+void HiddenWindow::whenDisplayLost(LostDisplayHandler handler)
+{
+    lostDisplayHandler = handler;
+    XSetIOErrorHandler(handler != nullptr ? onConnectionLost : nullptr);
+}
 
 HiddenWindow::HiddenWindow() : connection(std::make_unique<Connection>()) {}
 

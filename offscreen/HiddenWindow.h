@@ -20,6 +20,12 @@ public:
     // false with one sentence in `error` when there is no display or GL to use.
     bool open(const std::string& name, std::string& error);
 
+    // Called with the display's name, instead of Xlib's report and exit(1), when a connection
+    // to the X server breaks (the server ended or was killed), GLUT's own included. Xlib
+    // allows no return from there: the handler ends the process. Null gives Xlib's back.
+    using LostDisplayHandler = void (*)(const char* displayName);
+    static void whenDisplayLost(LostDisplayHandler handler);
+
 private:
     struct Connection;
     std::unique_ptr<Connection> connection;

@@ -24,6 +24,7 @@ BuiltShape::BuiltShape(const ShapeParameters& asked) : parameters(asked)
                                   : curveFromFile(asked.curve.file, tube.sectorCount);
     if (!curve.error.empty()) {
         failure = std::move(curve.error);
+        memoryRanOut = curve.outOfMemory;
         return;
     }
     *parameters.tube() = swept.emplace(std::move(curve.samples), tube).tubeParameters();

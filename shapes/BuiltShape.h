@@ -22,6 +22,9 @@ public:
     // Empty when the shape was built, else the one-line reason there is none: a (p, q) that is no
     // single curve, or a curve file's "NAME:LINE: reason". Then mesh() must not be called.
     const std::string& error() const { return failure; }
+    // Whether that error is memory that ran out while the curve file was read, rather than a
+    // fault of the values or the file.
+    bool outOfMemory() const { return memoryRanOut; }
     // The record as the shape used it; only the record of used().kind is filled in.
     const ShapeParameters& used() const { return parameters; }
 
@@ -40,4 +43,5 @@ private:
     std::optional<Torus> ring;
     std::optional<CurveTube> swept;
     std::string failure;
+    bool memoryRanOut = false;
 };

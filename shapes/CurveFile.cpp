@@ -14,6 +14,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -153,6 +154,17 @@ std::size_t distinctPoints(const std::vector<CurvePoint>& points, std::size_t li
     return seen.size();
 }
 
+// Advice for a line with too many or too few numbers that holds a comma between two
+// digits, as a decimal comma writes them: the file's comma is a separator.
+std::string decimalCommaAdvice(std::string_view line)
+{
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (std::size_t i = 1; i + 1 < line.size(); ++i)
+        if (line[i] == ',' && digit(line[i - 1]) && digit(line[i + 1]))
+            return "; a comma separates numbers and decimals take a point (1.5, not 1,5)";
+    return {};
+}
+
 std::string samePointAs(std::size_t line) { return "the same point as line " + std::to_string(line) + " before it"; }
 
 // A piece of the text parsed alone, up to its first fault; its line numbers count from its own first line.
@@ -165,6 +177,7 @@ struct Piece {
     std::size_t faultLine = 0;  // 0 when there is none
     std::string fault;          // what is wrong on faultLine, unless it repeats a point:
     std::size_t sameAs = 0;     // then the line of the point it repeats
+    bool wordFirst = false;     // the fault is a word where a line before any point starts
 };
 
 Piece parsePiece(std::string_view text)
@@ -216,7 +229,8 @@ Piece parsePiece(std::string_view text)
         std::size_t found = 0;
         while (at < line.size()) {
             if (found == 3)
-                return fail("expected 3 numbers (x y z), found more: " + quoted(line.substr(at)));
+                return fail("expected 3 numbers (x y z), found more: " + quoted(line.substr(at)) +
+                            decimalCommaAdvice(line));
             // between two numbers: blanks, at most one comma, blanks
             if (found > 0 && line[at] == ',') {
                 ++at;
@@ -237,8 +251,11 @@ Piece parsePiece(std::string_view text)
                     while (end < line.size() && !isBlank(line[end]) && line[end] != ',')
                         ++end;
                     std::string problem;
-                    if (!readNumber(line.substr(at, end - at), point[found], problem))
+                    if (!readNumber(line.substr(at, end - at), point[found], problem)) {
+                        const char c = line[at];
+                        piece.wordFirst = found == 0 && points.empty() && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
                         return fail(std::move(problem));
+                    }
                     stop = line.data() + end;
                 }
             }
@@ -247,7 +264,7 @@ Piece parsePiece(std::string_view text)
             skipBlanks();
         }
         if (found < 3)
-            return fail("expected 3 numbers (x y z), found " + std::to_string(found));
+            return fail("expected 3 numbers (x y z), found " + std::to_string(found) + decimalCommaAdvice(line));
         if (!points.empty() && points.back() == point) {
             piece.sameAs = piece.lastLine;
             return fail("");
@@ -287,6 +304,9 @@ std::vector<std::string_view> piecesOf(std::string_view text, unsigned count)
 
 CurveFileResult parseCurvePoints(std::string_view text, const std::string& name, unsigned pieceCount)
 {
+    // the byte-order mark that some editors put before UTF-8 text
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
     const unsigned threads = pieceCount == 0 ? threadsFor(text.size(), kThreadBytes) : std::min(pieceCount, kMaxThreads);
     const unsigned parts = pieceCount != 0 ? std::min(pieceCount, kMaxPieces)
                            : threads == 1  ? 1
@@ -303,9 +323,11 @@ CurveFileResult parseCurvePoints(std::string_view text, const std::string& name,
     for (const Piece& piece : pieces) {
         if (!piece.points.empty() && last != nullptr && piece.points.front() == *last)
             return failure(where(name, lines + piece.firstLine) + samePointAs(lastLine));
+        // a line of words before the first point reads as a header of column names
         if (piece.faultLine != 0)
             return failure(where(name, lines + piece.faultLine) +
-                           (piece.sameAs != 0 ? samePointAs(lines + piece.sameAs) : piece.fault));
+                           (piece.sameAs != 0 ? samePointAs(lines + piece.sameAs) : piece.fault) +
+                           (piece.wordFirst && last == nullptr ? "; a header line needs '#' in front (# x y z)" : ""));
         if (!piece.points.empty()) {
             last = &piece.points.back();
             lastLine = lines + piece.lastLine;
@@ -341,7 +363,9 @@ CurveFileResult parseCurvePoints(std::string_view text, const std::string& name,
     return result;
 }
 
-CurveFileResult readCurveFile(const std::string& path)
+namespace {
+
+CurveFileResult readWholeCurveFile(const std::string& path)
 {
     const auto cannotRead = [&](int error) { return failure(path + ": cannot be read: " + std::strerror(error)); };
     errno = 0;
@@ -398,4 +422,17 @@ CurveFileResult readCurveFile(const std::string& path)
     if (std::ferror(file.get()))
         return cannotRead(errno != 0 ? errno : EIO);
     return parseCurvePoints(std::string_view(text.get(), size), path);
+}
+
+}  // namespace
+
+CurveFileResult readCurveFile(const std::string& path)
+{
+    try {
+        return readWholeCurveFile(path);
+    } catch (const std::bad_alloc&) {
+        CurveFileResult result = failure(path + ": out of memory while reading the curve file");
+        result.outOfMemory = true;
+        return result;
+    }
 }

@@ -40,6 +40,7 @@ CurveResult curveFromFile(const std::string& path, int sampleCount)
     CurveFileResult file = readCurveFile(path);
     if (!file.error.empty()) {
         result.error = file.error;
+        result.outOfMemory = file.outOfMemory;
         return result;
     }
     const CurveTurning turning = curveTurning(file.points);

@@ -45,5 +45,6 @@ struct CurveSamples {
 // A curve, or why there is none: exactly one of the two is non-empty.
 struct CurveResult {
     CurveSamples samples;
-    std::string error;  // one line, no line end
+    std::string error;         // one line, no line end
+    bool outOfMemory = false;  // the error is that memory ran out, not a fault of the input
 };

@@ -91,6 +91,7 @@ void makeTooWide(const fs::path& f)
 struct HostileTexture {
     const char* name;
     void (*make)(const fs::path& file);
+    int renderStatus = 1;  // knot-render's: 2 for a file that is no PNG at all, a bad argument
 };
 
 void PrintTo(const HostileTexture& t, std::ostream* out) { *out << t.name; }
@@ -106,7 +107,8 @@ const HostileTexture hostileTextures[] = {
      [](const fs::path& f) {
          writeBytes(f, {});
          fs::resize_file(f, std::uintmax_t{3} << 30);
-     }},
+     },
+     2},
     {"HeaderClaims65535Square",
      [](const fs::path& f) {
          writeBytes(f, claimingGigapixels());
@@ -199,7 +201,7 @@ TEST_P(HostileTextures, KnotRenderFailsWithOneLineAndWritesNothing)
                        " --size 64x64 --texture-file " + quoted(texture.string()) + " -o " + quoted(out.string()) +
                        " 2>&1",
                    &status);
-    EXPECT_EQ(status, 1) << printed;
+    EXPECT_EQ(status, GetParam().renderStatus) << printed;
     const std::string prefix = "knot-render: cannot load the texture '" + texture.string() + "': ";
     EXPECT_EQ(printed.rfind(prefix, 0), 0u) << printed;
     EXPECT_EQ(printed.find('\n'), printed.size() - 1) << "one line: " << printed;

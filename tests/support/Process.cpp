@@ -61,6 +61,11 @@ Child::Child(const std::string& program, const std::vector<std::string>& args, c
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
             _exit(126);
     }
+    if (settings.addressSpaceLimit != RLIM_INFINITY) {
+        const rlimit limit{settings.addressSpaceLimit, settings.addressSpaceLimit};
+        if (setrlimit(RLIMIT_AS, &limit) != 0)
+            _exit(126);
+    }
     if (settings.display && settings.display->empty())
         unsetenv("DISPLAY");
     else if (settings.display)

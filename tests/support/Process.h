@@ -20,6 +20,7 @@ struct ChildSettings {
     std::string argv0;                             // empty: the program as named
     std::optional<mode_t> umask;                   // unset: the tests' own
     rlim_t fileSizeLimit = RLIM_INFINITY;
+    rlim_t addressSpaceLimit = RLIM_INFINITY;  // so that a large allocation fails as memory running out
     bool ignoreFileSizeSignal = false;  // so that write() fails with EFBIG instead of the signal ending it
     bool asNobody = false;              // when run by root, who ignores permissions: as user nobody
     std::optional<std::string> display;  // DISPLAY: inherited when unset, removed when empty

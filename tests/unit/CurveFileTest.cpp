@@ -75,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoodFile{"closing_point_repeated", "0 0 0\n1 0 0\n1 1 0\n0 1 0\n0 0 0\n", kSquare},
         GoodFile{"number_forms", "+0 -0.0e0 0\n1e0 .0 0.\n1.000 +1 0\n0 1 -0\n", kSquare},
         GoodFile{"exact_values", "0.1 -2.5e-3 123456.75\n1e30 0 0\n0 1e-30 0\n1e-40 1e-400 -3\n",
-                 {{0.1f, -2.5e-3f, 123456.75f}, {1e30f, 0, 0}, {0, 1e-30f, 0}, {1e-40f, 0, -3}}}),
+                 {{0.1f, -2.5e-3f, 123456.75f}, {1e30f, 0, 0}, {0, 1e-30f, 0}, {1e-40f, 0, -3}}},
+        GoodFile{"byte_order_mark", "\xEF\xBB\xBF" "0 0 0\n1 0 0\n1 1 0\n0 1 0\n", kSquare}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Split in more pieces than these texts have lines, pieces begin inside lines, hold no
@@ -125,7 +126,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"back_and_forth", "0 0 0\n1 0 0\n0 0 0\n1 0 0\n1 1 0\n# end\n",
                 "6: only 3 distinct points, a closed curve needs at least 4"},
         BadFile{"comments_only", "# nothing\n\n", "2: only 0 distinct points, a closed curve needs at least 4"},
-        BadFile{"empty", "", "1: only 0 distinct points, a closed curve needs at least 4"}),
+        BadFile{"empty", "", "1: only 0 distinct points, a closed curve needs at least 4"},
+        BadFile{"byte_order_mark_later", "0 0 0\n\xEF\xBB\xBF" "1 0 0\n", "2: '???1' is not a number"},
+        BadFile{"decimal_comma", "0 0 0\n1,5 0 0\n",
+                "2: expected 3 numbers (x y z), found more: '0'; a comma separates numbers and decimals take a "
+                "point (1.5, not 1,5)"},
+        BadFile{"decimal_commas", "1,2 0,8 0\n",
+                "1: expected 3 numbers (x y z), found more: ',8 0'; a comma separates numbers and decimals take a "
+                "point (1.5, not 1,5)"},
+        BadFile{"decimal_comma_alone", "0 0 0\n0,5\n",
+                "2: expected 3 numbers (x y z), found 2; a comma separates numbers and decimals take a point (1.5, "
+                "not 1,5)"},
+        BadFile{"separating_commas_and_a_fourth_number", "0, 0, 0, 1\n",
+                "1: expected 3 numbers (x y z), found more: ', 1'"},
+        BadFile{"header", "x y z\n0 0 0\n1 0 0\n", "1: 'x' is not a number; a header line needs '#' in front (# x y z)"},
+        BadFile{"header_after_comments", "# ring\n\nX,Y,Z\n0 0 0\n",
+                "3: 'X' is not a number; a header line needs '#' in front (# x y z)"},
+        BadFile{"words_after_a_point", "0 0 0\nx y z\n", "2: 'x' is not a number"},
+        BadFile{"word_after_a_number_on_the_first_line", "1 x 0\n", "1: 'x' is not a number"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(CurveFileRefuses, NamesTheFileTheLineAndTheFault)
@@ -307,6 +325,10 @@ INSTANTIATE_TEST_SUITE_P(
                       at(B + 1501) + samePointAs(B)},
         BoundaryFault{"repeat_within_a_piece", {{B + 3, pointLine(B + 2)}}, at(B + 3) + samePointAs(B + 2)},
         BoundaryFault{"bad_number_first_in_a_piece", {{B + 1, "1 x 0"}}, at(B + 1) + "'x' is not a number"},
+        // a header's advice needs no point before it in any piece
+        BoundaryFault{"words_first_in_a_piece_after_points", {{B + 1, "x y z"}}, at(B + 1) + "'x' is not a number"},
+        BoundaryFault{"header_after_pieces_of_comments", {{B + 1, "x y z"}},
+                      at(B + 1) + "'x' is not a number; a header line needs '#' in front (# x y z)", "# only a comment"},
         BoundaryFault{"fault_last_in_a_piece_then_a_repeat",
                       {{B, "1 2"}, {B + 1, pointLine(B - 1)}},
                       at(B) + "expected 3 numbers (x y z), found 2"},

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <array>
 #include <csignal>
 #include <cstdint>
@@ -339,25 +340,27 @@ struct ReadFailure {
     std::string (*prepare)(const fs::path& dir);
     const char* message;  // exact text; null for a decode failure
     unsigned decodeCode;  // 0: any decoder code
+    const char* reason;   // getReason(), exact; null: the codec's own text for its code
+    bool notPng = false;
 };
 
 const ReadFailure readFailures[] = {
-    {"NullName", [](const fs::path&) { return std::string(); }, "File name is not defined (NULL pointer).", 0},
-    {"MissingFile", [](const fs::path& d) { return (d / "absent.png").string(); }, openFailed, 0},
+    {"NullName", [](const fs::path&) { return std::string(); }, "File name is not defined (NULL pointer).", 0, ""},
+    {"MissingFile", [](const fs::path& d) { return (d / "absent.png").string(); }, openFailed, 0, "No such file or directory"},
     {"ZeroBytes",
      [](const fs::path& d) {
          writeBytes(d / "empty.png", {});
          return (d / "empty.png").string();
      },
-     openFailed, 0},
-    {"Directory", [](const fs::path& d) { return d.string(); }, openFailed, 0},
+     openFailed, 0, "an empty file"},
+    {"Directory", [](const fs::path& d) { return d.string(); }, openFailed, 0, "a directory, not a regular file"},
     {"NotAPng",
      [](const fs::path& d) {
          const std::string text = "This is a plain text file, long enough to hold a PNG header.\n";
          writeBytes(d / "text.png", Bytes(text.begin(), text.end()));
          return (d / "text.png").string();
      },
-     nullptr, 28},
+     nullptr, 28, "not a PNG file", true},
     {"DamagedChunkCrc",
      [](const fs::path& d) {
          Bytes png = validPng();
@@ -365,7 +368,7 @@ const ReadFailure readFailures[] = {
          writeBytes(d / "crc.png", png);
          return (d / "crc.png").string();
      },
-     nullptr, 57},
+     nullptr, 57, nullptr},
     {"DamagedAdler32",
      [](const fs::path& d) {
          Bytes png = validPng();
@@ -375,7 +378,7 @@ const ReadFailure readFailures[] = {
          writeBytes(d / "adler.png", png);
          return (d / "adler.png").string();
      },
-     nullptr, 58},
+     nullptr, 58, nullptr},
     {"Truncated",
      [](const fs::path& d) {
          Bytes png = validPng();
@@ -383,7 +386,7 @@ const ReadFailure readFailures[] = {
          writeBytes(d / "short.png", png);
          return (d / "short.png").string();
      },
-     nullptr, 0},
+     nullptr, 0, nullptr},
     {"HeaderClaimsMoreRows",
      [](const fs::path& d) {
          Bytes png = validPng();
@@ -393,26 +396,26 @@ const ReadFailure readFailures[] = {
          writeBytes(d / "rows.png", png);
          return (d / "rows.png").string();
      },
-     nullptr, 0},
+     nullptr, 0, nullptr},
     // not regular files: reading one could wait for ever or never end
     {"Fifo",
      [](const fs::path& d) {
          EXPECT_EQ(mkfifo((d / "fifo.png").c_str(), 0600), 0);
          return (d / "fifo.png").string();
      },
-     openFailed, 0},
+     openFailed, 0, "a FIFO, not a regular file"},
     // hostile sizes: each is refused before its pixels or its body could take memory
     {"HeaderClaims65535Square", [](const fs::path& d) { return sparseFile(d / "claim.png", claimingSize(65535, 65535), 4 << 20); },
-     tooManyPixels, 0},
+     tooManyPixels, 0, ""},
     {"HeaderClaimsOneRowTooMany",
-     [](const fs::path& d) { return sparseFile(d / "claim.png", claimingSize(16384, 16385), 4096); }, tooManyPixels, 0},
+     [](const fs::path& d) { return sparseFile(d / "claim.png", claimingSize(16384, 16385), 4096); }, tooManyPixels, 0, ""},
     {"SparsePngOf40Gigabytes",
-     [](const fs::path& d) { return sparseFile(d / "huge.png", validPng(), std::uintmax_t{40} << 30); }, fileTooLarge, 0},
+     [](const fs::path& d) { return sparseFile(d / "huge.png", validPng(), std::uintmax_t{40} << 30); }, fileTooLarge, 0, ""},
     {"SparseNonPngOf3Gigabytes",
-     [](const fs::path& d) { return sparseFile(d / "zeros.png", {}, std::uintmax_t{3} << 30); }, nullptr, 28},
+     [](const fs::path& d) { return sparseFile(d / "zeros.png", {}, std::uintmax_t{3} << 30); }, nullptr, 28, "not a PNG file", true},
     // at the limit the header passes, and the short body fails to decode
     {"HeaderClaimsTheLargestTexture",
-     [](const fs::path& d) { return sparseFile(d / "claim.png", claimingSize(16384, 16384, 0), 4096); }, nullptr, 0},
+     [](const fs::path& d) { return sparseFile(d / "claim.png", claimingSize(16384, 16384, 0), 4096); }, nullptr, 0, nullptr},
     {"SignatureOnly",
      [](const fs::path& d) {
          Bytes png = validPng();
@@ -420,7 +423,7 @@ const ReadFailure readFailures[] = {
          writeBytes(d / "signature.png", png);
          return (d / "signature.png").string();
      },
-     nullptr, 0},
+     nullptr, 0, nullptr},
 };
 
 void PrintTo(const ReadFailure& c, std::ostream* out) { *out << c.name; }
@@ -450,10 +453,34 @@ TEST_P(PngReadFailures, ExactMessageAndEmptyRecord)
             EXPECT_EQ(png.getMessage(), "Failed to decode PNG file [code:" + std::to_string(f.decodeCode) + "].");
         }
     }
+    unsigned code = 0;
+    std::sscanf(png.getMessage().c_str(), "Failed to decode PNG file [code:%u]", &code);
+    EXPECT_EQ(png.getReason(), f.reason != nullptr ? f.reason : lodepng_error_text(code));
+    EXPECT_EQ(png.isNotPng(), f.notPng);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PngReadFailures, ::testing::ValuesIn(readFailures),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The bytes handed out are the file that was decoded; a failed read hands out none, and a
+// later success forgets the earlier failure's reason.
+TEST_F(PngFiles, ReadHandsOutTheBytesItDecoded)
+{
+    const Bytes file = validPng();
+    writeBytes(path("good.png"), file);
+    writeBytes(path("text.png"), Bytes(40, 'x'));
+    Png png;
+    std::vector<unsigned char> bytes(100, 7);
+    ASSERT_FALSE(png.read(path("text.png").c_str(), bytes));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(bytes.capacity(), 0u);
+    EXPECT_TRUE(png.isNotPng());
+    ASSERT_TRUE(png.read(path("good.png").c_str(), bytes)) << png.getMessage();
+    EXPECT_EQ(bytes, file);
+    EXPECT_EQ(png.getWidth(), 6);
+    EXPECT_EQ(png.getReason(), "");
+    EXPECT_FALSE(png.isNotPng());
+}
 
 TEST_F(PngFiles, SuccessfulReadAfterFailureReportsNoError)
 {

@@ -186,6 +186,14 @@ std::vector<tooloptions::Option> shapeOptionRows(std::initializer_list<std::stri
     return rows;
 }
 
+std::string_view shapeWord(ShapeKind kind)
+{
+    for (const auto& [word, k] : shapeWords)
+        if (k == kind)
+            return word;
+    return shapeWords[0].first;
+}
+
 const char* kindInWords(ShapeKind kind)
 {
     switch (kind) {
@@ -205,8 +213,13 @@ std::string misplacedOption(const GivenOptions& given, ShapeKind kind, std::init
         bool applies = false;
         for (const ShapeKind k : row.kinds)
             applies = applies || k == kind;
-        if (!applies)
-            return "option " + tooloptions::quoted(row.option) + " does not apply to " + kindInWords(kind);
+        if (applies)
+            continue;
+        std::string message = "option " + tooloptions::quoted(row.option) + " does not apply to " + kindInWords(kind);
+        // an option of one kind alone is most often given without its --shape
+        if (row.kinds.size() == 1)
+            message += "; it belongs to --shape " + std::string(shapeWord(*row.kinds.begin()));
+        return message;
     }
     return {};
 }

@@ -49,9 +49,12 @@ struct Applies {
     std::string_view given;   // the long name it is noted under
     std::initializer_list<ShapeKind> kinds;
 };
-// "option '--p' does not apply to the knot" for the first row given for a kind it does not list; or empty.
+// "option '--p' does not apply to the knot" for the first row given for a kind it does not list,
+// with "; it belongs to --shape torus-knot" when the row lists one kind alone; or empty.
 std::string misplacedOption(const GivenOptions& given, ShapeKind kind, std::initializer_list<Applies> rows);
 
+// The --shape word of a kind: "knot", "torus", "torus-knot", "curve".
+std::string_view shapeWord(ShapeKind kind);
 // "the knot", "the torus", "the torus knot", "the curve".
 const char* kindInWords(ShapeKind kind);
 

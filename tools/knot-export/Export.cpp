@@ -6,18 +6,15 @@
 #include "MeshWriters.h"
 #include "Png.h"
 #include "ShapeOptions.h"
+#include "TextureFile.h"
 #include "ThreeMfWriter.h"
 #include "TubeSoundness.h"
 #include "WriteMesh.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 namespace knotexport {
@@ -51,27 +48,6 @@ void checkCount(std::vector<std::string>& warnings, const Options& options, cons
     warnings.push_back(std::string("--") + name + " " + *given + why + "; using " + std::to_string(used));
 }
 
-// The PNG file's bytes as they are, once the decoder has taken them for an image.
-bool readTexture(const std::string& path, std::string& bytes, std::string& error)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the texture '" + path + "': " + std::strerror(errno);
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-    if (in.bad()) {
-        error = "cannot read the texture '" + path + "'";
-        return false;
-    }
-    Png image;
-    if (!image.read(path.c_str())) {
-        error = "the texture '" + path + "' is not a PNG image that can be read: " + image.getMessage();
-        return false;
-    }
-    return true;
-}
-
 // The given radius that is largest, as the one to blame for coordinates that overflow.
 std::string overflowMessage(const Options& options, const std::string& reason)
 {
@@ -89,6 +65,23 @@ std::string overflowMessage(const Options& options, const std::string& reason)
         }
     const std::string culprit = name ? std::string("--") + name + " " + *options.given.text(name) + " is too large: " : "";
     return culprit + reason;
+}
+
+// Why the positions times `scale` are no model of the shape, or empty: a coordinate that
+// overflows, a factor that is no normal float (--size would miss its length), or a mesh so
+// small that the subnormals' fixed step is coarser than the rounding of its largest
+// coordinates, where distinct corners round together. 2^24 such steps are that rounding.
+std::string scaleMessage(const Options& options, const MeshView& mesh, float scale)
+{
+    const std::string given = options.scale ? "--scale " + options.scale->text : "--size " + options.size->text;
+    const Bounds bounds = positionBounds(mesh, scale);
+    for (int c = 0; c < 3; ++c)
+        if (!std::isfinite(bounds.min[c]) || !std::isfinite(bounds.max[c]))
+            return given + " is too large: the mesh's coordinates overflow single precision";
+    constexpr float smallestExtent = std::numeric_limits<float>::denorm_min() * float(1 << 24);
+    if (!(scale >= std::numeric_limits<float>::min()) || !(bounds.largestExtent() >= smallestExtent))
+        return given + " is too small: the mesh's points would run together in single precision";
+    return {};
 }
 
 // Slicers and 3D printing take these as solids: a surface with no inside is no part to print.
@@ -184,6 +177,7 @@ ShapeExport::ShapeExport(const Options& options) : shape(options.shape)
     asBuilt = options.asBuilt;
     if (!shape.error().empty()) {
         message = shape.error();
+        usageFault = !shape.outOfMemory();
         return;
     }
     const TubeSoundness soundness = shapeSoundness(shape);
@@ -217,13 +211,26 @@ ShapeExport::ShapeExport(const Options& options) : shape(options.shape)
             message = "--size " + options.size->text + " cannot be reached from the shape's extent " + shortest(extent);
             return;
         }
-        settings.scale = static_cast<float>(factor);
+        // a factor beyond float's range is caught below as the coordinates it makes
+        settings.scale = factor > std::numeric_limits<float>::max() ? std::numeric_limits<float>::infinity()
+                                                                     : static_cast<float>(factor);
+    }
+    if (options.scale || options.size) {
+        message = scaleMessage(options, view(), settings.scale);
+        if (!message.empty())
+            return;
     }
     if (options.unite && !unite())
         return;
-    if (!options.texture.empty() && !readTexture(options.texture, texture, message)) {
-        usageFault = false;
-        return;
+    if (!options.texture.empty()) {
+        Png image;
+        TextureFile read = readTextureFile(options.texture, image, true);
+        if (!read.read) {
+            message = std::move(read.error);
+            usageFault = read.notPng;
+            return;
+        }
+        texture = std::move(read.bytes);
     }
     // glb and zip state their sizes in 32 bits
     const MeshView mesh = view();
@@ -267,7 +274,7 @@ MeshView ShapeExport::view() const
 
 bool ShapeExport::write(ByteSink& sink) const
 {
-    return writeMesh(format, view(), settings, texture, sink);
+    return writeMesh(format, view(), settings, {reinterpret_cast<const char*>(texture.data()), texture.size()}, sink);
 }
 
 Exported exportMesh(const Options& options)

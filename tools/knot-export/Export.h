@@ -67,7 +67,7 @@ private:
     bool asBuilt = false;
     MeshGrid layout;
     WriteSettings settings;
-    std::string texture;  // the PNG file's bytes, for glTF
+    std::vector<unsigned char> texture;  // the PNG file's bytes as Png checked them, for glTF
     bool united = false;
     solids::SolidMesh solid;        // --union's mesh, which the file is written from
     std::vector<float> noTexCoords;  // the union's: zeros, since no texture survives it

@@ -1,5 +1,7 @@
 #include "Options.h"
 
+#include "CurveFile.h"
+#include "Png.h"
 #include "ToolOptions.h"
 #include "Torus.h"
 #include "TorusKnotCurve.h"
@@ -7,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <utility>
 
 namespace knotexport {
@@ -137,6 +140,8 @@ Format resolvedFormat(const Options& options)
 }
 
 // the help below names the shapes' minimums in words
+static_assert(kMaxCurveLineBytes == 65536 && Png::maxPixels == std::uint64_t{16384} * 16384 &&
+              Png::maxFileBytes == (std::uint64_t{2} << 30) + (std::uint64_t{64} << 20));
 static_assert(TrefoilKnot::kMinLeafCount == 2 && TrefoilKnot::kMinSectorCount == 18 &&
               Torus::kMinSectorCount == 3 && TrefoilKnot::kMinSideCount == 2 && Torus::kMinSideCount == 2);
 
@@ -169,7 +174,8 @@ std::string helpText()
            "                         loop closes back to the first point; at least 4 points.\n"
            "                         A smooth spline through them is swept; a point whose\n"
            "                         neighbours both lie behind it on one line (the curve\n"
-           "                         turns back) is refused\n"
+           "                         turns back) is refused. A line may hold at most 65536\n"
+           "                         bytes\n"
            "      --sectors N        steps along the knot (at least 18), around the torus's\n"
            "                         ring (at least 3), or along a torus knot or curve (at\n"
            "                         least 3); default 90, torus-knot and curve 180. To\n"
@@ -192,6 +198,10 @@ std::string helpText()
            "                         the working directory) as the knot's texture, laid on as\n"
            "                         the viewer lays it\n"
            "      --texture-file F   the same with the PNG image F\n"
+           "                         A texture is read once, and only from a regular file; its\n"
+           "                         PNG header is checked first, an image of more than 16384 x\n"
+           "                         16384 pixels or a file of more than 2 GiB + 64 MiB is\n"
+           "                         refused unread, and the bytes embedded are those decoded\n"
            "      --as-built         the shape's arrays as the viewer holds them: seam copies and\n"
            "                         a flat build's quad corners stay apart, so the surface is\n"
            "                         open along them (default: one closed surface)\n"
@@ -211,10 +221,12 @@ std::string helpText()
            "\n"
            "Defaults are the viewer's shapes. A count below its minimum is raised to it and a\n"
            "radius that is not positive keeps its default, each with a warning.\n"
-           "Exit status: 0 on success, 1 when the file cannot be written, 2 for a bad command line\n"
-           "or values that make no usable mesh: too large for 32-bit vertex numbers or for the\n"
-           "memory available, a tube folded over itself, coordinates that overflow, a curve\n"
-           "file that turns back on itself, or a two-sided tube for stl or 3mf.\n";
+           "Exit status: 0 on success, 1 when the file cannot be written or the texture read,\n"
+           "2 for a bad command line, a curve file that gives no curve or turns back on itself,\n"
+           "a texture that is not a PNG file, or values that make no usable mesh: too large for\n"
+           "32-bit vertex numbers or for the memory available, a tube folded over itself,\n"
+           "coordinates that overflow (scaled or not), a --scale or --size so small that the\n"
+           "points run together, or a two-sided tube for stl or 3mf.\n";
 }
 
 }  // namespace knotexport

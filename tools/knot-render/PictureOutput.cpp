@@ -1,5 +1,6 @@
 #include "PictureOutput.h"
 
+#include "DisplayLoss.h"
 #include "Png.h"
 
 #include <algorithm>
@@ -9,8 +10,11 @@
 bool PictureOutput::openFile(const std::string& name, std::string& error)
 {
     file = std::make_unique<OutputFile>();
-    if (file->open(name, true))
+    if (file->open(name, true)) {
+        // a display lost from here on leaves this file as it was
+        displayloss::watch(*file, name);
         return true;
+    }
     error = file->error();
     return false;
 }
@@ -40,7 +44,9 @@ bool PictureOutput::add(int k, const unsigned char* rgba, std::string& error)
         return false;
     Png image;
     const bool saved = image.save(*file, width, height, 4, rgba);
-    if (!saved)
+    if (saved)
+        displayloss::pictureCommitted();
+    else
         error = file->error().empty() ? image.getMessage() : file->error();
     file.reset();
     return saved;
@@ -55,8 +61,10 @@ bool PictureOutput::finish(std::string& error)
         error = webp->getMessage();
         return false;
     }
-    if (file->write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) && file->commit())
+    if (file->write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) && file->commit()) {
+        displayloss::pictureCommitted();
         return true;
+    }
     error = file->error();
     return false;
 }

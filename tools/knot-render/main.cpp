@@ -4,6 +4,7 @@
 // glBlendFuncSeparate is not GL 1.1, so ask glext.h for its prototype
 #define GL_GLEXT_PROTOTYPES
 #include "CameraFit.h"
+#include "DisplayLoss.h"
 #include "HiddenWindow.h"
 #include "OffscreenTarget.h"
 #include "Options.h"
@@ -19,6 +20,7 @@
 #include "Scene.h"
 #include "StandardStreams.h"
 #include "Texture.h"
+#include "TextureFile.h"
 #include "ShapeOptions.h"
 #include "TubeSoundness.h"
 #include "ViewerState.h"
@@ -43,26 +45,26 @@ constexpr int renderFailure = 1;
 int fail(const std::string& message, int status)
 {
     std::cerr << "knot-render: " << message << std::endl;
+    displayloss::failed(status);
     return status;
 }
 
 // The texture is read and uploaded here without loadTexture, which would print
 // the image's report (the tool prints nothing on success) and drop the reason
-// for a failure.
-bool loadSceneTexture(const std::string& fileName, std::string& error)
+// for a failure. 0 when it is in place, else the status to fail with.
+int loadSceneTexture(const std::string& fileName, std::string& error)
 {
     Png image;
-    try {
-        if (!image.read(fileName.c_str())) {
-            error = image.getMessage();
-            return false;
-        }
-    } catch (const std::bad_alloc&) {
-        error = "out of memory while reading it";
-        return false;
+    TextureFile texture = readTextureFile(fileName, image, false);
+    if (!texture.read) {
+        error = std::move(texture.error);
+        return texture.notPng ? usageFailure : renderFailure;
     }
     viewerState.textureId = uploadTexture(image, true, &error);
-    return viewerState.textureId != 0;
+    if (viewerState.textureId != 0)
+        return 0;
+    error = "cannot load the texture '" + fileName + "': " + error;
+    return renderFailure;
 }
 
 void applyOptions(const RenderOptions& options)
@@ -146,7 +148,7 @@ int render(const RenderOptions& options)
             return fail("out of memory while building the mesh", renderFailure);
         }
         if (!shape->error().empty())
-            return fail(shape->error(), usageFailure);
+            return fail(shape->error(), shape->outOfMemory() ? renderFailure : usageFailure);
         tubeInPlaceOfKnot = shape->curveTube();
     }
 
@@ -185,8 +187,9 @@ int render(const RenderOptions& options)
             if (!warning.empty())
                 std::cerr << "knot-render: warning: " << warning << std::endl;
     applyDrawMode(viewerState.drawMode);
-    if (std::string why; options.showTexture && !loadSceneTexture(options.textureFile, why))
-        return fail("cannot load the texture '" + options.textureFile + "': " + why, renderFailure);
+    if (std::string why; options.showTexture)
+        if (const int status = loadSceneTexture(options.textureFile, why); status != 0)
+            return fail(why, status);
 
     applyBackground(options.background);
     if (framedToFit(options))

@@ -18,6 +18,8 @@ public:
 
     bool ready() const { return isReady; }
     const std::string& display() const { return name; }
+    // The server's process, for a test that ends it as a crash would; reaped on destruction.
+    pid_t serverPid() const { return server; }
 
 private:
     pid_t server = -1;
