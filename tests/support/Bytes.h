@@ -2,13 +2,15 @@
 // formats can be compared bit for bit.
 #pragma once
 
+#include "StandardLibraryFallbacks.h"
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-inline std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
+inline std::uint32_t bitsOf(float value) { return portable::bit_cast<std::uint32_t>(value); }
 
 inline std::vector<std::uint32_t> bitsOf(const std::vector<float>& values)
 {
@@ -32,4 +34,4 @@ inline std::uint32_t little32(const std::string& bytes, std::size_t at)
     return value;
 }
 
-inline float littleFloat(const std::string& bytes, std::size_t at) { return std::bit_cast<float>(little32(bytes, at)); }
+inline float littleFloat(const std::string& bytes, std::size_t at) { return portable::bit_cast<float>(little32(bytes, at)); }
