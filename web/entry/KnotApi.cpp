@@ -107,10 +107,12 @@ KNOT_API std::uint32_t knot_array_length(const WebShape* shape, int which)
         return 0;
     }
 }
+}
 
-KNOT_API double knot_used(const WebShape* shape, int field)
+namespace {
+
+double recordValue(const ShapeParameters& used, int field)
 {
-    const ShapeParameters& used = shape->used();
     const TubeParameters* tube = used.tube();
     const bool torus = used.kind == ShapeKind::Torus;
     const double none = std::numeric_limits<double>::quiet_NaN();
@@ -132,6 +134,19 @@ KNOT_API double knot_used(const WebShape* shape, int field)
     case 11: return tube ? tube->tubeMode : none;
     default: return none;
     }
+}
+
+}  // namespace
+
+extern "C" {
+
+KNOT_API double knot_used(const WebShape* shape, int field) { return recordValue(shape->used(), field); }
+
+KNOT_API double knot_default(int kind, int field)
+{
+    ShapeParameters fresh;
+    fresh.kind = static_cast<ShapeKind>(kind >= 0 && kind <= 3 ? kind : 0);
+    return recordValue(fresh, field);
 }
 
 KNOT_API int knot_write(WebShape* shape, int format)

@@ -33,6 +33,9 @@ std::uint32_t knot_array_length(const WebShape* shape, int which);
 // 10 up axis, 11 tube mode. NaN for one the kind has not.
 double knot_used(const WebShape* shape, int field);
 
+// The same value of a record as a program starts from it, before any clamp: the page's defaults.
+double knot_default(int kind, int field);
+
 // Writes the closed mesh as a file (0 glb, 1 stl, 2 obj); its bytes stay until the next write.
 // 1 on success, else 0 and knot_write_error() says why.
 int knot_write(WebShape* shape, int format);
