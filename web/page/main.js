@@ -178,6 +178,8 @@ class KnotPage {
     if (name === 'curve' || !name)
       return;
     if (name === 'kind') {
+      if (input.value === this.record.kind)
+        return;
       this.record = this.shapes.defaults(input.value);
       this.changed({ shape: true });
       return;

@@ -90,7 +90,7 @@ class ShapeBuffers {
 
 export class SceneRenderer {
   constructor(canvas) {
-    const gl = canvas.getContext('webgl2', { antialias: false, alpha: true, preserveDrawingBuffer: false });
+    const gl = canvas.getContext('webgl2', { antialias: false, alpha: false, preserveDrawingBuffer: false });
     if (!gl)
       throw new Error('this browser has no WebGL 2, which the page draws with');
     this.gl = gl;

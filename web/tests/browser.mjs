@@ -9,8 +9,10 @@ import { join } from 'node:path';
 
 export async function launchBrowser() {
   const profile = await mkdtemp(join(tmpdir(), 'knot-web-chromium-'));
+  // SwiftShader through Vulkan: through its GL backend chromium's compositor reads every
+  // frame back and logs "GPU stall due to ReadPixels" as a console warning of the page's
   const args = [
-    '--enable-unsafe-swiftshader', '--disable-background-networking', '--disable-component-update',
+    '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--disable-background-networking', '--disable-component-update',
     '--disable-sync', '--no-first-run', '--disable-quic', `--user-data-dir=${profile}`,
   ];
   // the sandbox cannot start as root
