@@ -2,6 +2,7 @@
 
 #include "ClosedMesh.h"
 #include "OutputBuffer.h"
+#include "StandardLibraryFallbacks.h"
 
 #include <algorithm>
 #include <bit>
@@ -66,7 +67,7 @@ public:
         char b[2];
         bytes(b, static_cast<std::size_t>(putLittleEndian(b, value, 2) - b));
     }
-    void f32(float value) { u32(std::bit_cast<std::uint32_t>(value)); }
+    void f32(float value) { u32(portable::bit_cast<std::uint32_t>(value)); }
     void zeros(std::size_t count)
     {
         for (std::size_t k = 0; k < count; ++k)
@@ -198,7 +199,7 @@ bool littleEndianArray(std::span<const Number> values, Payload& payload, OutputB
         }
     } else {
         for (const Number value : values) {
-            payload.u32(std::bit_cast<std::uint32_t>(value));
+            payload.u32(portable::bit_cast<std::uint32_t>(value));
             if (!out.spill())
                 return false;
         }

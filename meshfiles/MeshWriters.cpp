@@ -4,6 +4,7 @@
 #include "IndexedMesh.h"
 #include "OutputBuffer.h"
 #include "Parallel.h"
+#include "StandardLibraryFallbacks.h"
 
 #include <algorithm>
 #include <bit>
@@ -36,7 +37,7 @@ MeshArrays meshArrays(const IndexedMesh& mesh)
 std::string formatFloat(float value)
 {
     char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 9);
+    const auto result = portable::to_chars(text, text + sizeof text, value, std::chars_format::general, 9);
     return std::string(text, result.ptr);
 }
 
@@ -205,7 +206,7 @@ void formatStlRecord(const MeshView& mesh, std::size_t f, float scale, char* at)
         const float* p = mesh.positionAtVertex(indices[3 * f + c]);
         corner[c] = {p[0] * scale, p[1] * scale, p[2] * scale};
     }
-    const auto put = [&at](float value) { at = putLittleEndian(at, std::bit_cast<std::uint32_t>(value)); };
+    const auto put = [&at](float value) { at = putLittleEndian(at, portable::bit_cast<std::uint32_t>(value)); };
     for (float component : facetNormal(corner[0].data(), corner[1].data(), corner[2].data()))
         put(component);
     for (const std::array<float, 3>& p : corner)
@@ -232,7 +233,7 @@ bool writeStl(const MeshView& mesh, const WriteSettings& settings, ByteSink& sin
     // any order and the bytes are the same
     // left unset: every byte is a record's before it is written
     const std::unique_ptr<char[]> group =
-        std::make_unique_for_overwrite<char[]>(std::min(triangleCount, kStlGroupRecords) * kStlRecordBytes);
+        portable::make_unique_for_overwrite<char[]>(std::min(triangleCount, kStlGroupRecords) * kStlRecordBytes);
     for (std::size_t first = 0; first < triangleCount; first += kStlGroupRecords) {
         const std::size_t count = std::min(kStlGroupRecords, triangleCount - first);
         forEachRange(count, 0, kStlRecordsPerThread, kStlRecordsPerThread, [&](std::size_t from, std::size_t to) {

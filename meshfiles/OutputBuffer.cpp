@@ -1,5 +1,7 @@
 #include "OutputBuffer.h"
 
+#include "StandardLibraryFallbacks.h"
+
 #include <charconv>
 
 namespace meshfiles {
@@ -9,7 +11,7 @@ OutputBuffer::OutputBuffer(ByteSink& sink) : sink(sink) { buffer.reserve(blockSi
 void OutputBuffer::appendFloat(float value)
 {
     char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 9);
+    const auto result = portable::to_chars(text, text + sizeof text, value, std::chars_format::general, 9);
     buffer.append(text, result.ptr);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ByteSink.h"
+#include "StandardLibraryFallbacks.h"
 
 #include <bit>
 #include <cstdint>
@@ -42,7 +43,7 @@ public:
         char bytes[4];
         buffer.append(bytes, putLittleEndian(bytes, value));
     }
-    void appendF32(float value) { appendU32(std::bit_cast<std::uint32_t>(value)); }
+    void appendF32(float value) { appendU32(portable::bit_cast<std::uint32_t>(value)); }
 
     // Hands a full block to the sink; call between records. False once the sink failed.
     bool spill()

@@ -2,6 +2,7 @@
 
 #include "DecimalFloat.h"
 #include "Parallel.h"
+#include "StandardLibraryFallbacks.h"
 
 #include <algorithm>
 #include <atomic>
@@ -78,7 +79,7 @@ bool readNumber(std::string_view token, float& value, std::string& problem)
     std::string_view digits = token;
     if (digits.size() > 1 && digits[0] == '+' && digits[1] != '-' && digits[1] != '+')
         digits.remove_prefix(1);
-    const auto [end, status] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    const auto [end, status] = portable::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (status == std::errc() && end == digits.data() + digits.size()) {
         if (std::isfinite(value))
             return true;
@@ -242,7 +243,7 @@ Piece parsePiece(std::string_view text)
             const char* const last = line.data() + line.size();
             const char* stop = nullptr;
             if (!parseShortDecimal(first, last, readable, point[found], stop)) {
-                const auto [fastStop, status] = std::from_chars(first, last, point[found]);
+                const auto [fastStop, status] = portable::from_chars(first, last, point[found]);
                 stop = fastStop;
                 if (status != std::errc() || (stop != last && !isBlank(*stop) && *stop != ',') ||
                     !std::isfinite(point[found])) {
@@ -380,7 +381,7 @@ CurveFileResult readWholeCurveFile(const std::string& path)
         expected = static_cast<std::size_t>(status.st_size);
     std::size_t capacity = expected > 0 ? expected + 1 : 1 << 16;
     // left unset: zeroing would touch every fresh page once more before the read does
-    std::unique_ptr<char[]> text = std::make_unique_for_overwrite<char[]>(capacity);
+    std::unique_ptr<char[]> text = portable::make_unique_for_overwrite<char[]>(capacity);
     std::size_t size = 0;
     if (const unsigned readers = threadsFor(expected, kThreadBytes); readers > 1) {
         std::atomic<int> error{0};
@@ -409,7 +410,7 @@ CurveFileResult readWholeCurveFile(const std::string& path)
     }
     for (;;) {
         if (size == capacity) {
-            std::unique_ptr<char[]> wider = std::make_unique_for_overwrite<char[]>(2 * capacity);
+            std::unique_ptr<char[]> wider = portable::make_unique_for_overwrite<char[]>(2 * capacity);
             std::memcpy(wider.get(), text.get(), size);
             text = std::move(wider);
             capacity *= 2;

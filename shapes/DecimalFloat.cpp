@@ -1,5 +1,7 @@
 #include "DecimalFloat.h"
 
+#include "StandardLibraryFallbacks.h"
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -84,7 +86,7 @@ bool nearestFloat(std::uint64_t mantissa, std::int64_t power, bool negative, flo
     // in units of its last place, and the midpoints of the binades either side are half a
     // float step away or more. Near a midpoint (once in some 2^26 numbers) the caller's
     // slower reading decides.
-    const std::uint64_t dropped = std::bit_cast<std::uint64_t>(wide) & kDroppedBits;
+    const std::uint64_t dropped = portable::bit_cast<std::uint64_t>(wide) & kDroppedBits;
     if (dropped - (kHalfFloatStep - kMidpointMargin) <= 2 * kMidpointMargin)
         return false;
     value = static_cast<float>(wide);

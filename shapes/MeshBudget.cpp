@@ -1,5 +1,7 @@
 #include "MeshBudget.h"
 
+#include "StandardLibraryFallbacks.h"
+
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -10,8 +12,8 @@ std::string gigabytes(std::uint64_t bytes)
 {
     const double value = static_cast<double>(bytes) / 1e9;
     char buffer[32];
-    const auto result = value < 10 ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1)
-                                   : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 0);
+    const auto result = value < 10 ? portable::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1)
+                                   : portable::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 0);
     return std::string(buffer, result.ptr) + " GB";
 }
 

@@ -3,6 +3,7 @@
 #include "BuiltShape.h"
 #include "CurveBend.h"
 #include "Parallel.h"
+#include "StandardLibraryFallbacks.h"
 
 #include <algorithm>
 #include <atomic>
@@ -76,8 +77,8 @@ bool meshIsFinite(const IndexedMesh& shape)
 std::string lengthText(double value)
 {
     char buffer[32];
-    const auto result = value >= 1e6 ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 3)
-                                     : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
+    const auto result = value >= 1e6 ? portable::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 3)
+                                     : portable::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
                                                      value < 100 ? 1 : 0);
     return std::string(buffer, result.ptr);
 }
@@ -85,7 +86,7 @@ std::string lengthText(double value)
 std::string shortest(float value)
 {
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result = portable::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 

@@ -2,13 +2,19 @@
 // formats can be compared bit for bit.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
-inline std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
+// memcpy rather than std::bit_cast, which the browser build's libc++ lacks
+inline std::uint32_t bitsOf(float value)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 
 inline std::vector<std::uint32_t> bitsOf(const std::vector<float>& values)
 {
@@ -32,4 +38,10 @@ inline std::uint32_t little32(const std::string& bytes, std::size_t at)
     return value;
 }
 
-inline float littleFloat(const std::string& bytes, std::size_t at) { return std::bit_cast<float>(little32(bytes, at)); }
+inline float littleFloat(const std::string& bytes, std::size_t at)
+{
+    const std::uint32_t bits = little32(bytes, at);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}

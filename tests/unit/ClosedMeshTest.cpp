@@ -12,6 +12,7 @@
 #include "TorusKnotCurve.h"
 #include "Torus.h"
 #include "TrefoilKnot.h"
+#include "StandardLibraryFallbacks.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,7 @@ using Bits = std::array<std::uint32_t, 3>;
 
 Bits bitsAt(const float* p)
 {
-    return {std::bit_cast<std::uint32_t>(p[0]), std::bit_cast<std::uint32_t>(p[1]), std::bit_cast<std::uint32_t>(p[2])};
+    return {portable::bit_cast<std::uint32_t>(p[0]), portable::bit_cast<std::uint32_t>(p[1]), portable::bit_cast<std::uint32_t>(p[2])};
 }
 
 double distance(const float* a, const float* b)

@@ -1,0 +1,169 @@
+#include "KnotApi.h"
+
+#include "MeshBudget.h"
+#include "WebShape.h"
+
+#include <cmath>
+#include <limits>
+#include <new>
+#include <string>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#include <emscripten/heap.h>
+#define KNOT_API EMSCRIPTEN_KEEPALIVE
+#else
+#define KNOT_API
+#endif
+
+namespace {
+
+std::string buildError;
+std::string writeError;
+
+ShapeParameters record(int kind, int leaves, int p, int q, float major, float minor, float tube, int sectors,
+                       int sides, int smooth, int upAxis, int tubeMode)
+{
+    ShapeParameters shape;
+    shape.kind = kind == 1 ? ShapeKind::Torus : kind == 2 ? ShapeKind::TorusKnot : kind == 3 ? ShapeKind::Curve : ShapeKind::Knot;
+    if (shape.kind == ShapeKind::Torus) {
+        shape.torus = {major, minor, sectors, sides, smooth != 0, upAxis};
+        return shape;
+    }
+    TubeParameters& tubeValues = *shape.tube();
+    tubeValues = {tube, sectors, sides, smooth != 0, upAxis, tubeMode};
+    if (shape.kind == ShapeKind::Knot) {
+        shape.knot.majorRadius = major;
+        shape.knot.minorRadius = minor;
+        shape.knot.leafCount = leaves;
+    } else if (shape.kind == ShapeKind::TorusKnot) {
+        shape.torusKnot.p = p;
+        shape.torusKnot.q = q;
+        shape.torusKnot.majorRadius = major;
+        shape.torusKnot.minorRadius = minor;
+    }
+    return shape;
+}
+
+// The most the heap may grow to: a job beyond it is refused before it starts.
+std::uint64_t heapLimit()
+{
+#ifdef __EMSCRIPTEN__
+    return emscripten_get_heap_max();
+#else
+    return std::numeric_limits<std::uint64_t>::max();
+#endif
+}
+
+}  // namespace
+
+extern "C" {
+
+KNOT_API WebShape* knot_build(int kind, int leaves, int p, int q, float major, float minor, float tube, int sectors,
+                              int sides, int smooth, int upAxis, int tubeMode, const char* curveText,
+                              const char* curveName)
+{
+    buildError.clear();
+    const ShapeParameters asked = record(kind, leaves, p, q, major, minor, tube, sectors, sides, smooth, upAxis, tubeMode);
+    for (const std::string& refusal : {meshSizeError(asked), memoryError(asked, heapLimit())})
+        if (!refusal.empty()) {
+            buildError = refusal;
+            return nullptr;
+        }
+    try {
+        return new WebShape(asked, curveText ? curveText : "", curveName ? curveName : "curve");
+    } catch (const std::bad_alloc&) {
+        buildError = "out of memory while building the mesh";
+        return nullptr;
+    }
+}
+
+KNOT_API const char* knot_build_error() { return buildError.c_str(); }
+
+KNOT_API void knot_free(WebShape* shape) { delete shape; }
+
+KNOT_API const char* knot_error(const WebShape* shape) { return shape->error().c_str(); }
+
+KNOT_API const char* knot_warning(const WebShape* shape) { return shape->warning().c_str(); }
+
+KNOT_API const void* knot_array(const WebShape* shape, int which)
+{
+    const auto array = static_cast<WebArray>(which);
+    try {
+        const auto floats = shape->floats(array);
+        return floats.empty() ? static_cast<const void*>(shape->numbers(array).data()) : floats.data();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+KNOT_API std::uint32_t knot_array_length(const WebShape* shape, int which)
+{
+    const auto array = static_cast<WebArray>(which);
+    try {
+        const auto floats = shape->floats(array);
+        return static_cast<std::uint32_t>(floats.empty() ? shape->numbers(array).size() : floats.size());
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+}
+
+namespace {
+
+double recordValue(const ShapeParameters& used, int field)
+{
+    const TubeParameters* tube = used.tube();
+    const bool torus = used.kind == ShapeKind::Torus;
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    const float major = torus ? used.torus.majorRadius : used.kind == ShapeKind::TorusKnot ? used.torusKnot.majorRadius : used.knot.majorRadius;
+    const float minor = torus ? used.torus.minorRadius : used.kind == ShapeKind::TorusKnot ? used.torusKnot.minorRadius : used.knot.minorRadius;
+    const bool radii = used.kind != ShapeKind::Curve;
+    switch (field) {
+    case 0: return static_cast<double>(used.kind);
+    case 1: return used.kind == ShapeKind::Knot ? used.knot.leafCount : none;
+    case 2: return used.kind == ShapeKind::TorusKnot ? used.torusKnot.p : none;
+    case 3: return used.kind == ShapeKind::TorusKnot ? used.torusKnot.q : none;
+    case 4: return radii ? major : none;
+    case 5: return radii ? minor : none;
+    case 6: return tube ? tube->tubeRadius : none;
+    case 7: return tube ? tube->sectorCount : used.torus.sectorCount;
+    case 8: return tube ? tube->sideCount : used.torus.sideCount;
+    case 9: return (tube ? tube->smooth : used.torus.smooth) ? 1 : 0;
+    case 10: return tube ? tube->upAxis : used.torus.upAxis;
+    case 11: return tube ? tube->tubeMode : none;
+    default: return none;
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+KNOT_API double knot_used(const WebShape* shape, int field) { return recordValue(shape->used(), field); }
+
+KNOT_API double knot_default(int kind, int field)
+{
+    ShapeParameters fresh;
+    fresh.kind = static_cast<ShapeKind>(kind >= 0 && kind <= 3 ? kind : 0);
+    return recordValue(fresh, field);
+}
+
+KNOT_API int knot_write(WebShape* shape, int format)
+{
+    writeError.clear();
+    const WebFormat chosen = format == 1 ? WebFormat::Stl : format == 2 ? WebFormat::Obj : WebFormat::Glb;
+    try {
+        return shape->write(chosen, writeError) ? 1 : 0;
+    } catch (const std::bad_alloc&) {
+        writeError = "out of memory while writing the mesh file";
+        return 0;
+    }
+}
+
+KNOT_API const char* knot_write_error() { return writeError.c_str(); }
+
+KNOT_API const char* knot_file(const WebShape* shape) { return shape->file().data(); }
+
+KNOT_API std::uint32_t knot_file_size(const WebShape* shape) { return static_cast<std::uint32_t>(shape->file().size()); }
+}

@@ -1,0 +1,45 @@
+// The C functions the page calls (through the emscripten glue's ccall / the
+// exported _knot_* names). A shape is a pointer the page holds until it frees
+// it; the arrays it hands out are views on the wasm heap, valid until then.
+// No function throws: an allocation that fails is a message.
+#pragma once
+
+#include <cstdint>
+
+class WebShape;
+
+extern "C" {
+
+// Builds one shape; `kind` is a ShapeKind (0 knot, 1 torus, 2 torus knot, 3 curve). Values go to
+// the record of that kind and are clamped as the shapes clamp them. Null only when nothing could
+// be built at all (a mesh too large for memory): then knot_build_error() says why. A shape that
+// has no mesh (a (p, q) that is no single curve, a bad curve text) is returned with its error.
+WebShape* knot_build(int kind, int leaves, int p, int q, float major, float minor, float tube, int sectors,
+                     int sides, int smooth, int upAxis, int tubeMode, const char* curveText, const char* curveName);
+const char* knot_build_error();
+void knot_free(WebShape* shape);
+
+// Empty strings when there is nothing to say.
+const char* knot_error(const WebShape* shape);
+const char* knot_warning(const WebShape* shape);
+
+// The array numbered as WebArray, its first element and its number of elements (floats or
+// 32-bit numbers).
+const void* knot_array(const WebShape* shape, int which);
+std::uint32_t knot_array_length(const WebShape* shape, int which);
+
+// A value of the record as the shape used it, numbered as knot_build's arguments after the
+// curve's: 0 kind, 1 leaves, 2 p, 3 q, 4 major, 5 minor, 6 tube, 7 sectors, 8 sides, 9 smooth,
+// 10 up axis, 11 tube mode. NaN for one the kind has not.
+double knot_used(const WebShape* shape, int field);
+
+// The same value of a record as a program starts from it, before any clamp: the page's defaults.
+double knot_default(int kind, int field);
+
+// Writes the closed mesh as a file (0 glb, 1 stl, 2 obj); its bytes stay until the next write.
+// 1 on success, else 0 and knot_write_error() says why.
+int knot_write(WebShape* shape, int format);
+const char* knot_write_error();
+const char* knot_file(const WebShape* shape);
+std::uint32_t knot_file_size(const WebShape* shape);
+}

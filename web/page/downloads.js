@@ -1,0 +1,31 @@
+// Files the page gives the user: a mesh file's bytes, or the picture as shown
+// (the WebGL canvas with the overlay's text drawn over it as on the desktop).
+export function saveBytes(bytes, name, type) {
+  const url = URL.createObjectURL(new Blob([bytes], { type }));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 10000);
+}
+
+// `drawFrame` must draw the scene into `canvas` just before: WebGL keeps no picture after a frame.
+export function pictureWithText(canvas, drawFrame, lines, hint) {
+  const picture = document.createElement('canvas');
+  picture.width = canvas.width;
+  picture.height = canvas.height;
+  const context = picture.getContext('2d');
+  context.fillStyle = '#000';
+  context.fillRect(0, 0, picture.width, picture.height);
+  drawFrame();
+  context.drawImage(canvas, 0, 0);
+  context.fillStyle = '#fff';
+  context.font = '13px monospace';
+  context.textBaseline = 'alphabetic';
+  lines.forEach((line, k) => context.fillText(line, 1, 13 * (k + 1)));
+  if (hint)
+    context.fillText(hint, 1, picture.height - 2);
+  return new Promise((resolve) => picture.toBlob(resolve, 'image/png'));
+}

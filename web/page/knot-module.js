@@ -1,0 +1,84 @@
+// The wasm shapes as JavaScript sees them: a shape built from its record, its
+// arrays as typed-array views on the wasm heap (no copy), the record it used,
+// and its mesh files. A view is valid until the shape is freed or the heap
+// grows, so the page uploads the arrays to WebGL at once and keeps no view.
+import createKnotModule from './knot.mjs';
+
+export const shapeKinds = ['knot', 'torus', 'torus-knot', 'curve'];
+// knot_used's numbering of the record's values
+const fields = ['kind', 'leaves', 'p', 'q', 'major', 'minor', 'tube', 'sectors', 'sides', 'smooth', 'up', 'tubeMode'];
+const arrays = {
+  vertices: [0, Float32Array], normals: [1, Float32Array], texCoords: [2, Float32Array],
+  indices: [3, Uint32Array], lineIndices: [4, Uint32Array], interleaved: [5, Float32Array],
+  pathPoints: [6, Float32Array], pathIndices: [7, Uint32Array], markers: [8, Uint32Array],
+  triangleEdges: [9, Uint32Array],
+};
+export const meshFormats = { glb: 0, stl: 1, obj: 2 };
+
+export async function loadShapes(settings = {}) {
+  const wasm = await createKnotModule(settings);
+  const text = (pointer) => wasm.UTF8ToString(pointer);
+  const withString = (value, use) => {
+    const size = wasm.lengthBytesUTF8(value) + 1;
+    const pointer = wasm._malloc(size);
+    if (!pointer)
+      throw new Error('out of memory for the curve text');
+    try {
+      wasm.stringToUTF8(value, pointer, size);
+      return use(pointer);
+    } finally {
+      wasm._free(pointer);
+    }
+  };
+
+  // `record` holds the fields above (kind as a word); missing ones take the kind's defaults.
+  function defaults(kind) {
+    const k = shapeKinds.indexOf(kind);
+    const values = {};
+    fields.forEach((name, field) => { values[name] = wasm._knot_default(k, field); });
+    values.kind = kind;
+    values.smooth = values.smooth === 1;
+    return values;
+  }
+
+  function build(record, curveText = '', curveName = 'curve') {
+    const r = { ...defaults(record.kind), ...record };
+    const kind = shapeKinds.indexOf(r.kind);
+    const number = (value) => (Number.isFinite(value) ? value : 0);
+    const pointer = withString(curveText, (textPointer) => withString(curveName, (namePointer) =>
+      wasm._knot_build(kind, number(r.leaves), number(r.p), number(r.q), number(r.major), number(r.minor),
+        number(r.tube), number(r.sectors), number(r.sides), r.smooth ? 1 : 0, number(r.up), number(r.tubeMode),
+        textPointer, namePointer)));
+    if (!pointer)
+      return { error: text(wasm._knot_build_error()), free() {} };
+    return shapeAt(pointer);
+  }
+
+  function shapeAt(pointer) {
+    const used = {};
+    fields.forEach((name, field) => { used[name] = wasm._knot_used(pointer, field); });
+    used.kind = shapeKinds[used.kind];
+    used.smooth = used.smooth === 1;
+    return {
+      error: text(wasm._knot_error(pointer)),
+      warning: text(wasm._knot_warning(pointer)),
+      used,
+      array(name) {
+        const [which, Type] = arrays[name];
+        const length = wasm._knot_array_length(pointer, which);
+        const start = wasm._knot_array(pointer, which);
+        return new Type(wasm.HEAPU8.buffer, start, length);
+      },
+      // The file's bytes, copied out of the heap (a download outlives the shape), or an error.
+      write(format) {
+        if (!wasm._knot_write(pointer, meshFormats[format]))
+          return { error: text(wasm._knot_write_error()) };
+        const start = wasm._knot_file(pointer);
+        return { bytes: wasm.HEAPU8.slice(start, start + wasm._knot_file_size(pointer)) };
+      },
+      free() { wasm._knot_free(pointer); },
+    };
+  }
+
+  return { build, defaults };
+}

@@ -1,0 +1,316 @@
+// The page: the wasm shapes, the WebGL scene, the controls, keys and mouse,
+// the address that holds the state, downloads and dropped curve files.
+import { loadShapes } from './knot-module.js';
+import { hint, overlayLines, showsHint } from './overlay.js';
+import { kindFields, readAddress, writeAddress } from './page-state.js';
+import { pictureWithText, saveBytes } from './downloads.js';
+import { SceneRenderer } from './scene-renderer.js';
+
+const zoomPerPixel = 0.2;
+const leafRange = [2, 10];  // the N key wraps from 10 to 2, as the desktop's
+const byId = (id) => document.getElementById(id);
+
+class KnotPage {
+  constructor(shapes, renderer) {
+    this.shapes = shapes;
+    this.renderer = renderer;
+    this.form = byId('controls');
+    this.curve = null;       // { text, name } of the last curve file given
+    this.knotShape = null;   // the shape in the knot's place
+    this.torusShape = null;  // the scene's torus
+    this.problems = [];      // the address's faults, shown until the state changes
+    this.frames = 0;
+    this.framePending = false;
+  }
+
+  start() {
+    const { record, view, problems } = readAddress(location.search, this.shapes.defaults);
+    this.record = record;
+    this.view = view;
+    this.problems = problems;
+    this.rebuild();
+    this.showControls();
+    this.listen();
+    this.requestFrame();
+  }
+
+  // Builds what the record asks: the knot's place and the torus, each from its own record.
+  rebuild() {
+    const kind = this.record.kind;
+    const inKnotPlace = kind === 'torus' ? this.shapes.defaults('knot') : this.record;
+    const torusRecord = kind === 'torus' ? this.record : this.shapes.defaults('torus');
+    const curveMissing = kind === 'curve' && !this.curve;
+    const knot = curveMissing ? this.shapes.build(this.shapes.defaults('knot'))
+      : this.shapes.build(inKnotPlace, this.curve?.text ?? '', this.curve?.name ?? 'curve');
+    const torus = this.shapes.build(torusRecord);
+    const failed = [knot, torus].find((s) => s.error);
+    const messages = [...this.problems.map((p) => 'address: ' + p)];
+    if (curveMissing)
+      messages.push('a curve needs its points: drop a curve file on the page or choose one');
+    if (failed) {
+      messages.push(failed.error);
+      knot.free();
+      torus.free();
+    } else {
+      this.knotShape?.free();
+      this.torusShape?.free();
+      this.knotShape = knot;
+      this.torusShape = torus;
+      this.renderer.setShapes(knot, torus);
+    }
+    this.showMessage(messages.join('\n'));
+    const shown = kind === 'torus' ? this.torusShape : this.knotShape;
+    const warning = shown?.warning ?? '';
+    byId('warning').hidden = warning === '';
+    byId('warning').textContent = warning && 'not a sound solid: ' + warning;
+    this.showOverlay();
+    document.body.dataset.state = 'ready';
+  }
+
+  showMessage(text) {
+    byId('message').hidden = text === '';
+    byId('message').textContent = text;
+  }
+
+  showOverlay() {
+    if (!this.knotShape || !this.torusShape)
+      return;
+    this.lines = overlayLines(this.record.kind, this.knotShape, this.torusShape);
+    // the torus's values come from the scene's torus, the knot's from the knot in its place
+    byId('values').textContent = this.lines.join('\n');
+    byId('hint').textContent = showsHint(this.record.kind) && this.knotShape.used.kind === 'knot' ? hint : '';
+  }
+
+  // The controls show the record as the shape used it, so a clamped value shows its clamp.
+  showControls() {
+    const form = this.form.elements;
+    const kind = this.record.kind;
+    const used = kind === 'torus' ? this.torusShape?.used : this.knotShape?.used;
+    const shown = used && used.kind === kind ? used : this.record;
+    form.kind.value = kind;
+    for (const label of this.form.querySelectorAll('[data-field]')) {
+      const field = label.dataset.field;
+      label.hidden = field === 'curve' ? kind !== 'curve' : !kindFields[kind].includes(field);
+      if (field === 'curve' || label.hidden)
+        continue;
+      const input = form[field];
+      if (input.type === 'checkbox')
+        input.checked = Boolean(shown[field]);
+      else if (document.activeElement !== input)
+        // a float radius as the few digits that name it, not its binary expansion
+        input.value = String(Number(Number(shown[field]).toPrecision(7)));
+    }
+    form.drawMode.value = String(this.view.drawMode);
+    form.showPath.checked = this.view.showPath;
+    form.showTorus.checked = this.view.showTorus;
+    form.showTexture.checked = this.view.showTexture;
+  }
+
+  // Every change of the state: the address follows, and the next frame shows it.
+  changed({ shape = false } = {}) {
+    this.problems = [];
+    if (shape)
+      this.rebuild();
+    else
+      this.showMessage('');
+    this.showControls();
+    history.replaceState(null, '', writeAddress(this.record, this.view, this.shapes.defaults));
+    if (this.view.showTexture)
+      loadTexture(this);
+    this.requestFrame();
+  }
+
+  requestFrame() {
+    if (this.framePending)
+      return;
+    this.framePending = true;
+    requestAnimationFrame(() => {
+      this.framePending = false;
+      this.drawFrame();
+    });
+  }
+
+  drawFrame() {
+    this.renderer.draw(this.view);
+    ++this.frames;
+    document.body.dataset.frames = String(this.frames);
+  }
+
+  listen() {
+    const form = this.form;
+    form.addEventListener('submit', (event) => event.preventDefault());
+    form.addEventListener('input', (event) => this.onControl(event.target));
+    form.elements.curve.addEventListener('change', () => {
+      const file = form.elements.curve.files[0];
+      if (file)
+        this.takeCurveFile(file);
+    });
+    for (const button of form.querySelectorAll('[data-download]'))
+      button.addEventListener('click', () => this.download(button.dataset.download));
+
+    const view = byId('view');
+    view.addEventListener('contextmenu', (event) => event.preventDefault());
+    view.addEventListener('pointerdown', (event) => {
+      view.setPointerCapture(event.pointerId);
+      view.focus();
+      this.pointer = { x: event.clientX, y: event.clientY, button: event.button };
+    });
+    view.addEventListener('pointermove', (event) => this.onDrag(event));
+    view.addEventListener('pointerup', () => { this.pointer = null; });
+    document.addEventListener('keydown', (event) => this.onKey(event));
+
+    document.addEventListener('dragover', (event) => {
+      event.preventDefault();
+      view.classList.add('dropping');
+    });
+    document.addEventListener('dragleave', () => view.classList.remove('dropping'));
+    document.addEventListener('drop', (event) => {
+      event.preventDefault();
+      view.classList.remove('dropping');
+      const file = event.dataTransfer?.files?.[0];
+      if (file)
+        this.takeCurveFile(file);
+    });
+  }
+
+  onControl(input) {
+    const name = input.name;
+    if (name === 'curve' || !name)
+      return;
+    if (name === 'kind') {
+      if (input.value === this.record.kind)
+        return;
+      this.record = this.shapes.defaults(input.value);
+      this.changed({ shape: true });
+      return;
+    }
+    if (name in this.view) {
+      this.view[name] = input.type === 'checkbox' ? input.checked : Number(input.value);
+      this.changed();
+      return;
+    }
+    if (input.type === 'checkbox') {
+      this.record[name] = input.checked;
+    } else {
+      const value = Number(input.value);
+      // a half-typed number waits for its digits
+      if (input.value.trim() === '' || !Number.isFinite(value))
+        return;
+      this.record[name] = value;
+    }
+    this.changed({ shape: true });
+  }
+
+  onDrag(event) {
+    if (!this.pointer)
+      return;
+    const dx = event.clientX - this.pointer.x;
+    const dy = event.clientY - this.pointer.y;
+    this.pointer.x = event.clientX;
+    this.pointer.y = event.clientY;
+    // 1 degree a pixel; right drag zooms, down comes closer
+    if (this.pointer.button === 0) {
+      this.view.yaw += dx;
+      this.view.pitch += dy;
+    } else if (this.pointer.button === 2) {
+      this.view.distance -= dy * zoomPerPixel;
+    }
+    this.changed();
+  }
+
+  onKey(event) {
+    const target = event.target;
+    if (event.ctrlKey || event.metaKey || event.altKey)
+      return;
+    if (target instanceof HTMLInputElement && target.type !== 'checkbox')
+      return;
+    if (target instanceof HTMLSelectElement)
+      return;
+    const view = this.view;
+    switch (event.key.toLowerCase()) {
+    case ' ': view.showTexture = !view.showTexture; break;
+    case 'd': view.drawMode = (view.drawMode + 1) % 3; break;
+    case 'p': view.showPath = !view.showPath; break;
+    case 't': view.showTorus = !view.showTorus; break;
+    case 'n':
+      if (this.record.kind !== 'knot')
+        return;
+      this.record.leaves = this.record.leaves + 1 > leafRange[1] ? leafRange[0] : this.record.leaves + 1;
+      event.preventDefault();
+      this.changed({ shape: true });
+      return;
+    default: return;
+    }
+    event.preventDefault();
+    this.changed();
+  }
+
+  async takeCurveFile(file) {
+    let text;
+    try {
+      text = await file.text();
+    } catch (error) {
+      this.showMessage(`${file.name}: cannot be read: ${error.message}`);
+      return;
+    }
+    this.curve = { text, name: file.name };
+    if (this.record.kind !== 'curve')
+      this.record = this.shapes.defaults('curve');
+    this.changed({ shape: true });
+  }
+
+  async download(format) {
+    const base = this.record.kind;
+    if (format === 'png') {
+      const blob = await pictureWithText(this.renderer.canvas, () => this.drawFrame(), this.lines ?? [],
+        byId('hint').textContent);
+      saveBytes(blob, `${base}.png`, 'image/png');
+      return;
+    }
+    const shape = this.record.kind === 'torus' ? this.torusShape : this.knotShape;
+    const file = shape.write(format);
+    if (file.error) {
+      this.showMessage(`cannot write the ${format} file: ${file.error}`);
+      return;
+    }
+    const types = { glb: 'model/gltf-binary', stl: 'model/stl', obj: 'model/obj' };
+    saveBytes(file.bytes, `${base}.${format}`, types[format]);
+  }
+}
+
+// The grid image is fetched the first time the texture is shown.
+function loadTexture(page) {
+  if (page.textureRequested)
+    return;
+  page.textureRequested = true;
+  const image = new Image();
+  image.onload = () => {
+    page.renderer.setTexture(image);
+    page.requestFrame();
+  };
+  image.onerror = () => page.showMessage('the texture grid4096x512.png cannot be loaded; the knot stays untextured');
+  image.src = 'grid4096x512.png';
+}
+
+function fail(message) {
+  document.body.dataset.state = 'failed';
+  const box = byId('message');
+  box.hidden = false;
+  box.textContent = message;
+}
+
+async function main() {
+  try {
+    const renderer = new SceneRenderer(byId('scene'));
+    const shapes = await loadShapes();
+    const page = new KnotPage(shapes, renderer);
+    window.knotPage = page;
+    page.start();
+    if (page.view.showTexture)
+      loadTexture(page);
+  } catch (error) {
+    fail(`the page cannot start: ${error.message ?? error}`);
+  }
+}
+
+main();
