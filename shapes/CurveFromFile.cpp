@@ -36,8 +36,12 @@ std::string reversalMessage(const std::string& name, const std::vector<std::size
 
 CurveResult curveFromFile(const std::string& path, int sampleCount)
 {
+    return curveFromParsed(readCurveFile(path), path, sampleCount);
+}
+
+CurveResult curveFromParsed(CurveFileResult file, const std::string& name, int sampleCount)
+{
     CurveResult result;
-    CurveFileResult file = readCurveFile(path);
     if (!file.error.empty()) {
         result.error = file.error;
         result.outOfMemory = file.outOfMemory;
@@ -49,7 +53,7 @@ CurveResult curveFromFile(const std::string& path, int sampleCount)
         for (const std::size_t point : turning.reversals)
             lines.push_back(file.lines[point]);
         std::sort(lines.begin(), lines.end());
-        result.error = reversalMessage(path, lines);
+        result.error = reversalMessage(name, lines);
         return result;
     }
     // a file that reads has 4 distinct points and no point equal to the one before it, so

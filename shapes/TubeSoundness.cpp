@@ -100,7 +100,7 @@ std::string figure(double value)
 {
     char buffer[64];
     const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimalsForThreeDigits(value));
+        portable::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimalsForThreeDigits(value));
     return std::string(buffer, result.ptr);
 }
 

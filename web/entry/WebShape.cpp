@@ -1,7 +1,7 @@
 #include "WebShape.h"
 
 #include "ByteSink.h"
-#include "CatmullRom.h"
+#include "CurveFromFile.h"
 #include "ClosedMesh.h"
 #include "CurveFile.h"
 #include "GltfWriter.h"
@@ -21,6 +21,8 @@ std::string advice(TubeFix fix)
     case TubeFix::MoreSectorsOrTransform: return "; use more sectors or the Transform tube mode";
     case TubeFix::ThinnerTubeOrMoreSectors: return "; use a thinner tube or more sectors";
     case TubeFix::MoreSides: return "; use 3 sides or more";
+    case TubeFix::ThinnerTube:
+    case TubeFix::ClearingTube: return "; use a thinner tube";
     case TubeFix::SmallerRadii:
     case TubeFix::None: break;
     }
@@ -40,14 +42,13 @@ WebShape::WebShape(const ShapeParameters& asked, std::string_view curveText, con
 {
     TubeSoundness soundness;
     if (asked.kind == ShapeKind::Curve) {
-        CurveFileResult points = parseCurvePoints(curveText, curveName);
-        if (!points.error.empty()) {
-            failure = std::move(points.error);
+        const TubeParameters& tube = asked.curve.tube;
+        CurveResult made = curveFromParsed(parseCurvePoints(curveText, curveName), curveName, tube.sectorCount);
+        if (!made.error.empty()) {
+            failure = std::move(made.error);
             return;
         }
-        const TubeParameters& tube = asked.curve.tube;
-        CurveSamples samples = CatmullRomLoop(std::move(points.points)).sample(tube.sectorCount);
-        parameters.curve.tube = curve.emplace(std::move(samples), tube).tubeParameters();
+        parameters.curve.tube = curve.emplace(std::move(made.samples), tube).tubeParameters();
         soundness = tubeSoundness(*curve);
     } else {
         built.emplace(asked);

@@ -63,7 +63,9 @@ const red = (r, g, b) => r > 180 && g < 60 && b < 60;
 
 function knotRender(args) {
   const out = join(scratch, 'reference.png');
-  const command = [join(build, 'knot-render'), '--size', '800x800', ...args, '-o', out];
+  // the viewer's own picture: one sample a pixel and its camera, not a still's smoothing and framing
+  const command = [join(build, 'knot-render'), '--size', '800x800', '--samples', '1', '--distance', '5', ...args,
+    '-o', out];
   // knot-render needs an X display; scripts/test runs the tiers under xvfb-run
   if (process.env.DISPLAY)
     execFileSync(command[0], command.slice(1));
