@@ -11,11 +11,12 @@
 
 namespace shapekeys {
 
-// A flat tube of kMaxSectorCount x kMaxSideCount quads (4 vertices each, 1.3 M in all, the
-// largest mesh the keys reach) rebuilds in about 6 ms and draws, in every draw mode, with a
-// p99 under 33 ms on llvmpipe; one step more on either count no longer fits both.
-inline constexpr int kMaxSectorCount = 720;
-inline constexpr int kMaxSideCount = 36;
+// A flat tube of kMaxSectorCount x kMaxSideCount quads (4 vertices each, 20,736 in all, the
+// largest mesh the keys reach) rebuilds in 0.5 ms and draws in outlines, the slowest draw mode,
+// at a median of 14 ms and a p99 of 23 ms on llvmpipe (a busy 15-core machine). Outlines cost
+// about 0.5 us a vertex there: 270 x 24 already reached a p99 of 43 ms in the same hour.
+inline constexpr int kMaxSectorCount = 216;
+inline constexpr int kMaxSideCount = 24;
 // sectors move by the trefoil's own stride (90 = 5 x 18), so its default stays on the steps
 inline constexpr int kSectorStep = 18;
 inline constexpr int kMinSectorCount = TrefoilKnotParameters::kMinSectorCount;
