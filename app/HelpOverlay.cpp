@@ -26,8 +26,8 @@ std::vector<std::string> helpLines()
     using namespace shapekeys;
     return {
         "Keys",
-        "  N          next number of leaves (knot), next T(p, q) (torus knot)",
-        "  K          next shape: knot, torus knot, curve (given --curve-file)",
+        "  N          the next N (knot) or T(p, q) (torus knot)",
+        "  K          next shape: knot, torus knot, curve (--curve-file)",
         "  , .        fewer or more sectors (" + std::to_string(kMinSectorCount) + " to " +
             std::to_string(kMaxSectorCount) + ", by " + std::to_string(kSectorStep) + ")",
         "  [ ]        fewer or more sides (" + std::to_string(kMinSideCount) + " to " + std::to_string(kMaxSideCount) +
@@ -42,8 +42,8 @@ std::vector<std::string> helpLines()
         "  space      the texture on or off",
         "  R          reset the camera",
         "  I          save the picture as knot-NNNN.png",
-        "  E          save the mesh as knot-NNNN.3mf and knot-NNNN.glb",
-        "  C          print the knot-export and knot-render commands for this view",
+        "  E          save the mesh as knot-NNNN.3mf and .glb",
+        "  C          print the knot-export and knot-render commands",
         "  H ? F1     this help on or off",
         "  Escape     quit",
         "Mouse",

@@ -175,7 +175,9 @@ TEST_F(ViewerShapes, NewLinesStayReadableOverALightTubeInASmallWindow)
         }
     EXPECT_GT(text, 200) << "the lines are there";
     EXPECT_LT(light, 20) << "the tube shows through the backing";
-    close(small);
+    // keys go to the window under the pointer, which the harness puts beyond so small a window
+    small->closeWindow();
+    EXPECT_EQ(small->waitForExit(), 0);
 }
 
 // --- the camera and the help ---------------------------------------------------------------------
