@@ -80,7 +80,9 @@ TEST(ShapeRecords, BuiltShapesReportTheRecordAfterTheirLimits)
     EXPECT_EQ(k.tube.tubeMode, 0);
 
     asked.kind = ShapeKind::Torus;
-    const TorusParameters& t = BuiltShape(asked).used().torus;
+    // the shape is named: a reference into a temporary's record dangles by the next line
+    const BuiltShape torus(asked);
+    const TorusParameters& t = torus.used().torus;
     EXPECT_EQ(t.majorRadius, 1.0f);
     EXPECT_EQ(t.minorRadius, 0.5f);
     EXPECT_EQ(t.sectorCount, TorusParameters::kMinSectorCount);
