@@ -6,6 +6,7 @@
 #include "Overlay.h"
 #include "ResizeReport.h"
 #include "Scene.h"
+#include "Screenshot.h"
 #include "ViewerState.h"
 #include "WindowFrame.h"
 #include "WindowLife.h"
@@ -32,6 +33,7 @@ void initGlut(int argc, char** argv)
     glutTimerFunc(framePeriodMs, onTimer, framePeriodMs);
     glutReshapeFunc(onReshape);
     glutKeyboardFunc(onKey);
+    glutSpecialFunc(onSpecialKey);
     glutMouseFunc(onMouseButton);
     glutMotionFunc(onMouseMotion);
     glutWindowStatusFunc(onWindowStatus);
@@ -137,6 +139,11 @@ void onDisplay()
     if (fitted.width != viewerState.windowWidth || fitted.height != viewerState.windowHeight)
         return;
     drawScene();
+    // the picture is the frame about to be shown, read before the swap leaves it undefined
+    if (viewerState.screenshotAsked) {
+        viewerState.screenshotAsked = false;
+        saveScreenshot();
+    }
     glutSwapBuffers();
 }
 

@@ -3,6 +3,8 @@
 #pragma once
 
 void onKey(unsigned char key, int x, int y);
+// F1: the key help, as H.
+void onSpecialKey(int key, int x, int y);
 void onMouseButton(int button, int state, int x, int y);
 void onMouseMotion(int x, int y);
 
@@ -12,3 +14,11 @@ int nextDrawMode(int drawMode);
 void applyDrawMode(int drawMode);
 // 3, 4, ..., 10, then 2.
 int nextLeafCount(int leafCount);
+
+// The wheel moves the camera this far a notch, between these distances: from just beyond the
+// near plane with the largest shape in view to where the scene is a few pixels across.
+inline constexpr float kWheelZoomStep = 0.5f;
+inline constexpr float kWheelNearestDistance = 1.5f;
+inline constexpr float kWheelFarthestDistance = 100.0f;
+// The camera distance after one wheel notch towards the scene (up) or away from it.
+float wheelDistance(float distance, bool towards);

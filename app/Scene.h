@@ -7,7 +7,8 @@
 
 extern TrefoilKnot knot;
 extern Torus torus;
-// Drawn in the knot's place when set: knot-render's torus knots and curves. The viewer never sets it.
+// Drawn in the knot's place when set: the torus knots and curves of knot-render and of the
+// viewer's shape keys (ShownShape.h).
 extern const CurveTube* tubeInPlaceOfKnot;
 
 namespace colours {

@@ -13,5 +13,6 @@ void initViewerState()
     viewerState = ViewerState{};
     viewerState.textureId = textureId;
     viewerState.overlayFont = overlayFont;
-    knot.printReport();
+    if (!tubeInPlaceOfKnot)
+        knot.printReport();
 }

@@ -3,6 +3,8 @@
 
 #include "ShapeParameters.h"
 
+#include <string>
+
 struct ViewerState {
     int windowWidth = 800;
     int windowHeight = 800;
@@ -29,9 +31,13 @@ struct ViewerState {
     float farPlane = 1000.0f;
     unsigned int textureId = 0;
     void* overlayFont = nullptr;  // a GLUT bitmap font handle, set statically
+    bool showHelp = false;          // the key help over the scene (H)
+    bool screenshotAsked = false;   // the next frame is saved once it is drawn (I)
+    std::string textureFile = {};   // where the texture came from, absolute, for knot-render's command
 };
 
 extern ViewerState viewerState;
 
-// Every default above except textureId and overlayFont, then the knot's report.
+// Every default above except textureId and overlayFont, then the knot's report (unless a tube
+// is shown in its place).
 void initViewerState();

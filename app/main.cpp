@@ -1,7 +1,7 @@
 #include "ConsoleOutput.h"
 #include "FrameLoop.h"
 #include "StandardStreams.h"
-#include "Texture.h"
+#include "ViewerStart.h"
 #include "ViewerState.h"
 #include "WindowLife.h"
 
@@ -10,12 +10,17 @@
 int main(int argc, char** argv)
 {
     openStandardStreams();
+    // everything that can refuse the command line does so before a display is needed
+    const int refused = startFromCommandLine(argc, argv);
+    if (refused >= 0)
+        return refused;
     ignoreClosedStdout();
     startConsoleOutput();
     initViewerState();
+    adoptShownShape();
     initGlut(argc, argv);
     initGl();
-    viewerState.textureId = loadTexture("grid4096x512.png", true);
+    loadViewerTexture();
     glutMainLoop();
     return 0;
 }

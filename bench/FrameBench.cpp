@@ -4,6 +4,9 @@
 // aggregates are statistics over single frames: median and 99th percentile.
 // Beside them, the frame's passes alone (knot, torus, overlay) after the same
 // clear, material and camera, to show which of them a frame's time goes to.
+// Then the largest mesh the shape keys reach (ShapeKeys.h): the rebuild a key
+// makes to reach it, and a frame of it in every draw mode, which must both fit
+// in the frame after the key.
 #include "FrameLoop.h"
 #include "DiscardOutput.h"
 #include "HiddenGl.h"
@@ -11,6 +14,8 @@
 #include "KnotPass.h"
 #include "Overlay.h"
 #include "Scene.h"
+#include "ShapeKeys.h"
+#include "ShownShape.h"
 #include "Texture.h"
 #include "ViewerState.h"
 
@@ -24,6 +29,7 @@
 #include <cmath>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -112,6 +118,50 @@ void warmUp()
     }
 }
 
+// The largest mesh a key reaches, of a kind: every count at its key limit, flat (four vertices
+// a quad), the tube as thin as the keys make it, so that no fold hides a part of it.
+ShapeParameters largestReachable(ShapeKind kind)
+{
+    ShapeParameters shape;
+    shape.kind = kind;
+    TubeParameters& tube = *shape.tube();
+    tube.sectorCount = shapekeys::kMaxSectorCount;
+    tube.sideCount = shapekeys::kMaxSideCount;
+    tube.smooth = false;
+    return shape;
+}
+
+// The key that reaches the largest mesh: one side more at the most sectors, from the shape
+// with one side fewer, timed from the key's change to the rebuilt mesh and its soundness.
+void largestRebuild(benchmark::State& state, ShapeKind kind)
+{
+    ShapeParameters fewer = largestReachable(kind);
+    fewer.tube()->sideCount -= 1;
+    const ShapeParameters largest = largestReachable(kind);
+    for (auto _ : state) {
+        showShape(fewer);
+        const auto start = Clock::now();
+        showShape(largest);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.counters["vertices"] = static_cast<double>(shownTube().getVertexCount());
+    showShape(ShapeParameters{});
+}
+
+void largestFrame(benchmark::State& state, ShapeKind kind, int drawMode)
+{
+    showShape(largestReachable(kind));
+    applyDrawMode(drawMode);
+    // the driver's first frames of a mode compile its shaders
+    for (int frame = 0; frame < 5; ++frame)
+        drawScene();
+    glFinish();
+    timedFrame(state);
+    state.counters["vertices"] = static_cast<double>(shownTube().getVertexCount());
+    applyDrawMode(0);
+    showShape(ShapeParameters{});
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -137,6 +187,15 @@ int main(int argc, char** argv)
         configure(benchmark::RegisterBenchmark((scene + "/part/knot_pass").c_str(), timedPass, mode, Pass::knot), 200);
         configure(benchmark::RegisterBenchmark((scene + "/part/torus").c_str(), timedPass, mode, Pass::torus), 200);
         configure(benchmark::RegisterBenchmark((scene + "/part/overlay").c_str(), timedPass, mode, Pass::overlay), 200);
+    }
+    for (const auto& [kind, name] : {std::pair{ShapeKind::Knot, "knot"}, std::pair{ShapeKind::TorusKnot, "torus-knot"}}) {
+        configure(benchmark::RegisterBenchmark((std::string("largest/rebuild/") + name).c_str(), largestRebuild, kind),
+                  200);
+        for (const int mode : {0, 1, 2})
+            configure(benchmark::RegisterBenchmark(
+                          (std::string("largest/frame/") + name + "/drawMode" + std::to_string(mode)).c_str(),
+                          largestFrame, kind, mode),
+                      200);
     }
     return runBenchmarks(argc, argv);
 }

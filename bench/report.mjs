@@ -216,6 +216,23 @@ for (const [name, label] of [['frame/default', 'frame, default scene'], ['frame/
       '', 'p99 < 16 ms', judge(entry.p99 ? entry.p99.ms < 16 : undefined));
 }
 
+// the largest mesh the shape keys reach: the key's rebuild, then a frame of it in each draw mode
+failedRows('frame', 'largest mesh a key reaches');
+for (const kind of ['knot', 'torus-knot']) {
+  const rebuild = rows.get(`largest/rebuild/${kind}`);
+  if (rebuild)
+    row(`key rebuild of the largest ${kind} a key reaches (${rebuild.median.vertices} vertices)`,
+        `median ${fmtMs(rebuild.median.ms)}, p99 ${fmtMs(rebuild.p99?.ms)}`, '', '', 'p99 < 10 ms',
+        judge(rebuild.p99 ? rebuild.p99.ms < 10 : undefined));
+  for (const mode of [0, 1, 2]) {
+    const entry = rows.get(`largest/frame/${kind}/drawMode${mode}`);
+    if (!entry)
+      continue;
+    row(`frame of the largest ${kind}, drawMode ${mode} 800x800`, `median ${fmtMs(entry.median.ms)}, p99 ${fmtMs(entry.p99?.ms)}`,
+        '', '', 'p99 < 33 ms', judge(entry.p99 ? entry.p99.ms < 33 : undefined));
+  }
+}
+
 // export of the 9000 x 180 knot, each format beside its limit, in the order they ran
 failedRows('export', 'export of the 9000x180 knot');
 const arrayBytes = median('export/arrays')?.array_bytes;

@@ -110,6 +110,7 @@ bool OutputFile::open(const std::string& name, bool dashIsStandardOutput)
     destination.clear();
     message.clear();
     why.clear();
+    noReplace = false;
     standardOutput = dashIsStandardOutput && name == "-";
     if (standardOutput) {
         // closed at start and since filled with /dev/null: the bytes would go nowhere
@@ -155,6 +156,39 @@ bool OutputFile::open(const std::string& name, bool dashIsStandardOutput)
             return fail("the symbolic link changed while it was being followed");
     }
     return openTemporary(replaced, &existing);
+}
+
+bool OutputFile::openNew(const std::string& name)
+{
+    abort();
+    target = name;
+    destination.clear();
+    message.clear();
+    why.clear();
+    standardOutput = false;
+    noReplace = true;
+    if (name.empty())
+        return fail(ENOENT);
+    // a dangling link counts as taken: writing through it is what planted links aim at
+    if (struct stat existing {}; lstat(name.c_str(), &existing) == 0)
+        return fail(EEXIST);
+    else if (errno != ENOENT)
+        return fail(errno);
+    return openTemporary(name, nullptr);
+}
+
+// The temporary file takes the name only while it is free, atomically.
+bool OutputFile::placeWithoutReplacing()
+{
+    if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // a file system without the flag: a hard link is refused as well when the name is taken
+    if (link(temporary.c_str(), destination.c_str()) != 0)
+        return false;
+    unlink(temporary.c_str());
+    return true;
 }
 
 bool OutputFile::openInPlace()
@@ -239,7 +273,9 @@ bool OutputFile::commit()
         return fail(errno);
     {
         FatalSignalsBlocked blocked;
-        if (std::rename(temporary.c_str(), destination.c_str()) != 0)
+        const bool placed = noReplace ? placeWithoutReplacing()
+                                      : std::rename(temporary.c_str(), destination.c_str()) == 0;
+        if (!placed)
             return fail(errno);
         forgetTemporary();
     }

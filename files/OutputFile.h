@@ -34,6 +34,10 @@ public:
 
     // Prepares `target` for writing; with dashIsStandardOutput, "-" means standard output.
     bool open(const std::string& target, bool dashIsStandardOutput = false);
+    // Prepares a new file `target` that nothing may be replaced by: refused ("File exists") when
+    // anything is there, now or at the commit, which puts the file in place only if the name is
+    // still free. For saves that must never lose an earlier file.
+    bool openNew(const std::string& target);
     bool write(std::string_view bytes);
     // Makes the written bytes the target's content; after a failure nothing of them shows.
     bool commit();
@@ -52,6 +56,7 @@ private:
     bool fail(int error);
     bool fail(const std::string& reason);
     bool openInPlace();
+    bool placeWithoutReplacing();
     bool openTemporary(const std::string& replaced, const struct stat* old);  // old: null for a new file
     void forgetTemporary();
 
@@ -63,6 +68,7 @@ private:
     int fd = -1;
     int slot = -1;            // the signal cleanup's record of the temporary file
     bool standardOutput = false;
+    bool noReplace = false;
 };
 
 // Writes `bytes` as the whole content of `target` through an OutputFile ("-" is standard

@@ -54,9 +54,10 @@ protected:
     void SetUp() override { ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the end-to-end tier needs an X server"; }
 
     // Starts the viewer where the build put its texture, and waits for its first frame.
-    void start(const std::string& workDir = buildDir(), std::size_t expectedLines = 26)
+    void start(const std::string& workDir = buildDir(), std::size_t expectedLines = 26,
+               const std::string& program = buildDir() + "/knot-viewer")
     {
-        viewer = std::make_unique<ViewerProcess>(buildDir() + "/knot-viewer", workDir, title);
+        viewer = std::make_unique<ViewerProcess>(program, workDir, title);
         ASSERT_TRUE(viewer->waitForLines(expectedLines)) << "the viewer printed " << viewer->lines().size() << " lines";
         first = viewer->captureWhen([](const Screenshot& shot) { return countLit(shot.rgba) > 60000; });
         ASSERT_GT(countLit(first.rgba), 60000) << "no frame with the tube and the torus";
@@ -128,8 +129,11 @@ TEST_F(ViewerE2E, DefaultSceneShowsTubeEdgesMarkersTorusAndOverlay)
 
 TEST_F(ViewerE2E, RunsUntexturedWithoutTheImage)
 {
+    // the texture is also looked for beside the program, so the program is a copy without one
     const TempDir empty("knot-e2e-empty");
-    start(empty.path().string(), 20);
+    const std::filesystem::path program = empty.path() / "knot-viewer";
+    std::filesystem::copy_file(buildDir() + "/knot-viewer", program);
+    start(empty.path().string(), 20, program.string());
     EXPECT_EQ(slice(viewer->lines(), 0, 15), knotReport);
     EXPECT_EQ(slice(viewer->lines(), 15, 5), resizeReport(800, 800));
     const Screenshot before = viewer->capture();

@@ -115,9 +115,15 @@ INSTANTIATE_TEST_SUITE_P(
                  0, 0, 5, 30, 40},
         DragCase{"ZoomPastTheEyeHasNoLimit", {{Step::Press, R, 0, 0}, {Step::Move, 0, 0, 50}},
                  0, 0, -5, 0, 50},
-        DragCase{"HigherButtonsAreIgnored", {{Step::Press, 3, 5, 6}, {Step::Move, 0, 50, 60},
-                                              {Step::Release, 4, 7, 8}},
-                 0, 0, 5, 7, 8}),
+        // 3 and 4 are the wheel; 5 and 6, a wheel's sideways tilt, mean nothing to the viewer
+        DragCase{"HigherButtonsAreIgnored", {{Step::Press, 5, 5, 6}, {Step::Move, 0, 50, 60},
+                                              {Step::Release, 6, 7, 8}},
+                 0, 0, 5, 7, 8},
+        DragCase{"WheelUpComesCloserAndDragsNothing", {{Step::Press, 3, 5, 6}, {Step::Move, 0, 50, 60},
+                                                       {Step::Release, 3, 7, 8}},
+                 0, 0, 5 - kWheelZoomStep, 7, 8},
+        DragCase{"WheelDownGoesAway", {{Step::Press, 4, 5, 6}, {Step::Release, 4, 5, 6}, {Step::Press, 4, 5, 6}},
+                 0, 0, 5 + 2 * kWheelZoomStep, 5, 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputTest, ButtonStatesOtherThanDownAndUpOnlyRecordThePosition)

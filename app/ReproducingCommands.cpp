@@ -1,0 +1,121 @@
+#include "ReproducingCommands.h"
+
+#include "ProgramFolder.h"
+#include "ShownShape.h"
+#include "ViewerState.h"
+
+#include <charconv>
+#include <iostream>
+#include <vector>
+
+namespace {
+
+// the shortest text the option parser reads back as the same float
+std::string floatText(float value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+using Words = std::vector<std::string>;
+
+void add(Words& words, const char* option, const std::string& value)
+{
+    words.emplace_back(option);
+    words.push_back(value);
+}
+
+// Every option of the shape's kind, up axis aside (the viewer keeps Z up).
+Words shapeWords(const ShapeParameters& shape)
+{
+    Words words;
+    add(words, "--shape", shapeKindName(shape.kind));
+    switch (shape.kind) {
+    case ShapeKind::Knot:
+        add(words, "--leaves", std::to_string(shape.knot.leafCount));
+        add(words, "--major", floatText(shape.knot.majorRadius));
+        add(words, "--minor", floatText(shape.knot.minorRadius));
+        break;
+    case ShapeKind::TorusKnot:
+        add(words, "--p", std::to_string(shape.torusKnot.p));
+        add(words, "--q", std::to_string(shape.torusKnot.q));
+        add(words, "--major", floatText(shape.torusKnot.majorRadius));
+        add(words, "--minor", floatText(shape.torusKnot.minorRadius));
+        break;
+    case ShapeKind::Curve:
+        add(words, "--curve-file", shape.curve.file);
+        break;
+    case ShapeKind::Torus: break;
+    }
+    if (const TubeParameters* tube = shape.tube()) {
+        add(words, "--tube", floatText(tube->tubeRadius));
+        add(words, "--sectors", std::to_string(tube->sectorCount));
+        add(words, "--sides", std::to_string(tube->sideCount));
+        words.emplace_back(tube->smooth ? "--smooth" : "--flat");
+        add(words, "--tube-mode", tube->tubeMode == 1 ? "transform" : "project");
+    }
+    return words;
+}
+
+std::string joined(const std::string& program, const Words& words)
+{
+    std::string line = shellWord(program);
+    for (const std::string& word : words)
+        line += " " + shellWord(word);
+    return line;
+}
+
+}  // namespace
+
+std::string shellWord(const std::string& word)
+{
+    bool plain = !word.empty();
+    for (const char c : word)
+        plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                          std::string_view("_-./=:,+@%").find(c) != std::string_view::npos);
+    if (plain)
+        return word;
+    std::string quoted = "'";
+    for (const char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string exportCommand(const std::string& program, const ShapeParameters& shape, const std::string& output)
+{
+    Words words = shapeWords(shape);
+    add(words, "-o", output);
+    return joined(program, words);
+}
+
+std::string renderCommand(const std::string& program, const ShapeParameters& shape, const ViewerState& view,
+                          const std::string& textureFile, const std::string& output)
+{
+    Words words;
+    add(words, "--size", std::to_string(view.windowWidth) + "x" + std::to_string(view.windowHeight));
+    for (std::string& word : shapeWords(shape))
+        words.push_back(std::move(word));
+    static const char* const drawWords[] = {"fill", "line", "point"};
+    add(words, "--draw", drawWords[view.drawMode >= 0 && view.drawMode < 3 ? view.drawMode : 0]);
+    if (view.showPath)
+        words.emplace_back("--path");
+    if (view.showTexture && view.textureId != 0)
+        add(words, "--texture-file", textureFile);
+    if (!view.showTorus)
+        words.emplace_back("--no-torus");
+    add(words, "--yaw", floatText(view.cameraAngleY));
+    add(words, "--pitch", floatText(view.cameraAngleX));
+    add(words, "--distance", floatText(view.cameraDistance));
+    add(words, "-o", output);
+    return joined(program, words);
+}
+
+void printReproducingCommands()
+{
+    const std::string folder = programFolder();
+    const auto tool = [&folder](const char* name) { return folder.empty() ? std::string(name) : folder + "/" + name; };
+    std::cout << exportCommand(tool("knot-export"), shownShape(), "knot.3mf") << std::endl;
+    std::cout << renderCommand(tool("knot-render"), shownShape(), viewerState, viewerState.textureFile, "knot.png")
+              << std::endl;
+}

@@ -1,0 +1,33 @@
+// The shape the viewer shows in the knot's place, as the keys and options
+// change it: the trefoil is the global `knot` itself (so the default scene is
+// the one it always was); a torus knot or a curve is a BuiltShape whose tube
+// the scene draws instead (tubeInPlaceOfKnot). Each change rebuilds at once;
+// the next frame shows it.
+#pragma once
+
+#include "ShapeParameters.h"
+#include "TubeSoundness.h"
+
+#include <cstddef>
+#include <string>
+
+class TubeMesh;
+
+// Builds `asked` and shows it from now on. When it cannot be built (a curve file that went
+// away) the shape shown stays and the one-line reason is returned; else empty.
+std::string showShape(const ShapeParameters& asked);
+
+// False until showShape is first called: knot-render and the tests draw the scene without it.
+bool shapeShown();
+// The record as the shown shape used it (counts raised to their minimums, and so on).
+const ShapeParameters& shownShape();
+// The tube drawn in the knot's place: the knot or the built tube.
+const TubeMesh& shownTube();
+// Whether the shown tube is a sound solid, asked once a build.
+const TubeSoundness& shownSoundness();
+// The points of the shown curve's file, 0 for the other kinds.
+std::size_t shownCurvePointCount();
+
+// The viewer's own trefoil: only its N may differ from the defaults, so that the overlay
+// shows the lines it always showed.
+bool isPlainTrefoil(const ShapeParameters& shape);

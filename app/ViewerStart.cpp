@@ -1,0 +1,101 @@
+#include "ViewerStart.h"
+
+#include "AvailableMemory.h"
+#include "MeshBudget.h"
+#include "Png.h"
+#include "ProgramFolder.h"
+#include "ShapeOptions.h"
+#include "ShownShape.h"
+#include "Texture.h"
+#include "TextureSearch.h"
+#include "ViewerOptions.h"
+#include "ViewerState.h"
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int usageFailure = 2;
+constexpr int textureFailure = 1;
+
+std::string givenTexture;
+std::unique_ptr<Png> givenImage;  // read before the window, uploaded once GL is there
+
+int fail(const std::string& message, int status)
+{
+    std::fprintf(stderr, "knot-viewer: %s\n", message.c_str());
+    return status;
+}
+
+std::string absolute(const std::string& path)
+{
+    if (!path.empty() && path.front() == '/')
+        return path;
+    return workingFolder() + "/" + path;
+}
+
+}  // namespace
+
+int startFromCommandLine(int argc, char** argv)
+{
+    const ViewerCommandLine command = parseViewerCommandLine(withoutGlutOptions(argc, argv));
+    switch (command.action) {
+    case ViewerCommandLine::Action::Help:
+        std::fputs(viewerHelpText(), stdout);
+        return 0;
+    case ViewerCommandLine::Action::Version:
+        std::fputs(viewerVersionText(), stdout);
+        return 0;
+    case ViewerCommandLine::Action::Error:
+        return fail(command.error, usageFailure);
+    case ViewerCommandLine::Action::Run:
+        break;
+    }
+    const ShapeParameters& shape = command.options.shape;
+    // a mesh that cannot fit is refused before it is built, as the tools refuse it
+    for (const std::string& refusal : {meshSizeError(shape), memoryError(shape, availableMemory())})
+        if (!refusal.empty())
+            return fail(refusal, usageFailure);
+    if (const std::string error = showShape(shape); !error.empty())
+        return fail(error, usageFailure);
+    // shown all the same: the picture shows what the fault looks like
+    if (const TubeSoundness& soundness = shownSoundness(); !soundness.sound())
+        std::fprintf(stderr, "knot-viewer: warning: %s\n", shapeoptions::soundnessMessage(soundness).c_str());
+
+    givenTexture = command.options.textureFile;
+    if (!givenTexture.empty()) {
+        givenImage = std::make_unique<Png>();
+        if (!givenImage->read(givenTexture.c_str()))
+            return fail("cannot load the texture '" + givenTexture + "': " + givenImage->getMessage(), textureFailure);
+    }
+    return -1;
+}
+
+void adoptShownShape() { viewerState.leafCount = shownShape().knot.leafCount; }
+
+void loadViewerTexture()
+{
+    if (givenImage) {
+        std::string problem;
+        viewerState.textureId = uploadTexture(*givenImage, true, &problem);
+        if (viewerState.textureId == 0) {
+            std::fprintf(stderr, "knot-viewer: cannot use the texture '%s': %s\n", givenTexture.c_str(), problem.c_str());
+        } else {
+            givenImage->printReport();
+            viewerState.textureFile = absolute(givenTexture);
+        }
+        givenImage.reset();
+        return;
+    }
+    const TextureChoice choice = chooseTexture(workingFolder(), programFolder());
+    if (choice.file.empty()) {
+        std::fprintf(stderr, "knot-viewer: %s\n", choice.notFound.c_str());
+        return;
+    }
+    viewerState.textureId = loadTexture(choice.file.c_str(), true);
+    if (viewerState.textureId != 0)
+        viewerState.textureFile = absolute(choice.file);
+}
