@@ -237,7 +237,8 @@ TEST_F(ViewerShapes, HelpVersionAndBadOptionsNeedNoDisplay)
     } bad[] = {
         {{"--sides", "many"}, "knot-viewer: --sides: 'many' is not an integer\n"},
         {{"--shape", "torus"}, "knot-viewer: --shape: 'torus' is not one of knot, torus-knot, curve\n"},
-        {{"-display", ":0", "--q", "4"}, "knot-viewer: option '--q' does not apply to the knot\n"},
+        {{"-display", ":0", "--q", "4"},
+         "knot-viewer: option '--q' does not apply to the knot; it belongs to --shape torus-knot\n"},
         {{"--shape", "curve", "--curve-file", "bad.txt"}, "knot-viewer: bad.txt:2: 'x' is not a number\n"},
     };
     for (const auto& c : bad) {
@@ -356,7 +357,9 @@ TEST_F(ViewerShapes, MeshSaveIsOneSolidForTheSlicerAndTheWebAndTheCommandsMakeIt
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_TRUE(readFile(work / ("again." + format)) == readFile(work / ("knot-0002." + format))) << format;
     }
-    const RunResult render = run("/bin/sh", {"-c", swapOutput(renderLine, "knot.png", "again.png")}, here);
+    // at one sample a pixel, as the window draws: the command's own default smooths the edges
+    const RunResult render =
+        run("/bin/sh", {"-c", swapOutput(renderLine, "knot.png", "again.png") + " --samples 1"}, here);
     ASSERT_EQ(render.status, 0) << render.err;
     const Screenshot again = fromPng((work / "again.png").string());
     ASSERT_EQ(again.width, shown.width);

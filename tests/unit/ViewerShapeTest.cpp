@@ -82,9 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--shape", "torus"}, "--shape: 'torus' is not one of knot, torus-knot, curve"},
                       BadLine{{"--leaves", "11"}, "--leaves: '11' is out of range (2..10)"},
                       BadLine{{"--sides", "3x"}, "--sides: '3x' is not an integer"},
-                      BadLine{{"--p", "3"}, "option '--p' does not apply to the knot"},
+                      BadLine{{"--p", "3"}, "option '--p' does not apply to the knot; it belongs to --shape torus-knot"},
                       BadLine{{"--shape", "curve", "--leaves", "4", "--curve-file", "c.txt"},
-                              "option '--leaves' does not apply to the curve"},
+                              "option '--leaves' does not apply to the curve; it belongs to --shape knot"},
                       BadLine{{"--shape", "curve"}, "the curve needs its points: give --curve-file FILE"},
                       BadLine{{"--shape", "torus-knot", "--p", "2", "--q", "4"},
                               "torus knot T(2, 4): p and q must be coprime (both are divisible by 2; this would be a "
