@@ -61,8 +61,11 @@ Words shapeWords(const ShapeParameters& shape)
 std::string joined(const std::string& program, const Words& words)
 {
     std::string line = shellWord(program);
-    for (const std::string& word : words)
-        line += " " + shellWord(word);
+    // appended in two steps: g++ 12 at -O3 warns falsely (-Wrestrict) on " " + std::string
+    for (const std::string& word : words) {
+        line += ' ';
+        line += shellWord(word);
+    }
     return line;
 }
 
