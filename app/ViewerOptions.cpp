@@ -39,16 +39,7 @@ std::vector<tooloptions::Option> optionTable(ViewerOptions& o)
 
 std::string misplacedOption(const ViewerOptions& o)
 {
-    using enum ShapeKind;
-    return shapeoptions::misplacedOption(o.given, o.shape.kind,
-                                         {
-                                             {"--leaves", "leaves", {Knot}},
-                                             {"--p", "p", {TorusKnot}},
-                                             {"--q", "q", {TorusKnot}},
-                                             {"--major", "major", {Knot, TorusKnot}},
-                                             {"--minor", "minor", {Knot, TorusKnot}},
-                                             {"--curve-file", "curve-file", {Curve}},
-                                         });
+    return shapeoptions::misplacedInKnotsPlace(o.given, o.shape.kind);
 }
 
 ViewerCommandLine failure(std::string error)

@@ -224,6 +224,20 @@ std::string misplacedOption(const GivenOptions& given, ShapeKind kind, std::init
     return {};
 }
 
+std::string misplacedInKnotsPlace(const GivenOptions& given, ShapeKind kind)
+{
+    using enum ShapeKind;
+    return misplacedOption(given, kind,
+                           {
+                               {"--leaves", "leaves", {Knot}},
+                               {"--p", "p", {TorusKnot}},
+                               {"--q", "q", {TorusKnot}},
+                               {"--major", "major", {Knot, TorusKnot}},
+                               {"--minor", "minor", {Knot, TorusKnot}},
+                               {"--curve-file", "curve-file", {Curve}},
+                           });
+}
+
 std::string shapeError(const ShapeParameters& shape)
 {
     if (shape.kind == ShapeKind::TorusKnot)

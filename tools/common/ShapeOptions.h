@@ -55,6 +55,10 @@ std::string misplacedOption(const GivenOptions& given, ShapeKind kind, std::init
 
 // The --shape word of a kind: "knot", "torus", "torus-knot", "curve".
 std::string_view shapeWord(ShapeKind kind);
+// misplacedOption for the programs that draw a knot, a torus knot or a curve in the knot's place
+// beside the scene's torus (the viewer, knot-render), which take the same options for each.
+std::string misplacedInKnotsPlace(const GivenOptions& given, ShapeKind kind);
+
 // "the knot", "the torus", "the torus knot", "the curve".
 const char* kindInWords(ShapeKind kind);
 

@@ -44,16 +44,7 @@ constexpr std::pair<std::string_view, ShapeKind> shapeWords[] = {
 // An option given for a shape it does not describe, named; or empty.
 std::string misplacedOption(const RenderOptions& o)
 {
-    using enum ShapeKind;
-    return shapeoptions::misplacedOption(o.given, o.shape.kind,
-                                         {
-                                             {"--leaves", "leaves", {Knot}},
-                                             {"--p", "p", {TorusKnot}},
-                                             {"--q", "q", {TorusKnot}},
-                                             {"--major", "major", {Knot, TorusKnot}},
-                                             {"--minor", "minor", {Knot, TorusKnot}},
-                                             {"--curve-file", "curve-file", {Curve}},
-                                         });
+    return shapeoptions::misplacedInKnotsPlace(o.given, o.shape.kind);
 }
 
 constexpr std::pair<std::string_view, DrawMode> drawWords[] = {
