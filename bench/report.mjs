@@ -312,6 +312,22 @@ if (startup) {
       `${scene ? `bare-scene ${mib(scene.vmrss_kb)}, ` : ''}bare freeglut window ${mib(b.vmrss_kb)}`);
 }
 
+// the browser build: wasm under node beside the same C entry native on one core, and the page's bytes
+failedRows('web-builds', 'wasm knot builds beside native', "the page's files");
+const web = existsSync(join(dir, 'web-builds.json')) && !failed.has('web-builds') ? readJson('web-builds.json') : null;
+if (web) {
+  for (const [name, label] of [['default', 'the default knot'], ['9000x180-smooth', 'a 9000 x 180 smooth knot']]) {
+    const ratio = web.wasm_ms[name] / web.native_ms[name];
+    row(`wasm build of ${label} (node ${web.node})`, fmtMs(web.wasm_ms[name]),
+        `the same entry native, one core ${fmtMs(web.native_ms[name])}`, fmt(ratio, 3), '≤ 1.5 of native',
+        judge(ratio <= 1.5));
+  }
+  const bytes = Object.values(web.files).reduce((a, b) => a + b, 0);
+  row("the page's files (wasm, scripts, texture)", `${(bytes / 1e6).toFixed(3)} MB`,
+      `knot.wasm ${(web.files['knot.wasm'] / 1e6).toFixed(3)} MB, texture ${(web.files['grid4096x512.png'] / 1e6).toFixed(3)} MB`,
+      '', '< 1 MB', judge(bytes < 1e6));
+}
+
 const header = ['Measure', 'Median', 'Beside (same run)', 'Ratio', 'Target', 'Result'];
 const line = (cells) => `| ${cells.join(' | ')} |`;
 console.log(line(header));

@@ -45,7 +45,7 @@ std::string escaped(std::string_view text)
     return out;
 }
 
-// Model text gathered a block at a time, then deflated into the archive.
+// Model text gathered a block at a time, then passed into the archive's entry.
 class ModelText {
 public:
     explicit ModelText(ZipStream& zip) : zip(zip), sink(*this), out(sink) {}
@@ -112,10 +112,10 @@ std::uint64_t threeMfSizeBound(const MeshView& mesh)
            longestTriangleLine * mesh.arrays().triangleCount();
 }
 
-bool writeThreeMf(const MeshView& mesh, const WriteSettings& settings, ByteSink& sink)
+bool writeThreeMf(const MeshView& mesh, const WriteSettings& settings, ByteSink& sink, ZipMethod method)
 {
     OutputBuffer out(sink);
-    ZipStream zip(out);
+    ZipStream zip(out, method);
     if (!zip.beginEntry("[Content_Types].xml") || !zip.write(contentTypes) || !zip.endEntry())
         return false;
     if (!zip.beginEntry("_rels/.rels") || !zip.write(relationships) || !zip.endEntry())

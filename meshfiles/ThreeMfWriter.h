@@ -4,6 +4,7 @@
 #pragma once
 
 #include "MeshWriters.h"
+#include "ZipMethod.h"
 
 #include <cstdint>
 
@@ -15,6 +16,8 @@ class MeshView;
 // At least the size of the model part that writeThreeMf writes for this mesh.
 std::uint64_t threeMfSizeBound(const MeshView& mesh);
 
-bool writeThreeMf(const MeshView& mesh, const WriteSettings& settings, ByteSink& sink);
+// `method`: how the archive holds its entries (deflated wherever zlib is linked, unless asked).
+bool writeThreeMf(const MeshView& mesh, const WriteSettings& settings, ByteSink& sink,
+                  ZipMethod method = defaultZipMethod);
 
 }  // namespace meshfiles

@@ -152,7 +152,10 @@ KNOT_API double knot_default(int kind, int field)
 KNOT_API int knot_write(WebShape* shape, int format)
 {
     writeError.clear();
-    const WebFormat chosen = format == 1 ? WebFormat::Stl : format == 2 ? WebFormat::Obj : WebFormat::Glb;
+    const WebFormat chosen = format == 1   ? WebFormat::Stl
+                             : format == 2 ? WebFormat::Obj
+                             : format == 3 ? WebFormat::ThreeMf
+                                           : WebFormat::Glb;
     try {
         return shape->write(chosen, writeError) ? 1 : 0;
     } catch (const std::bad_alloc&) {

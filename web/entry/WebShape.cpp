@@ -6,6 +6,7 @@
 #include "CurveFile.h"
 #include "GltfWriter.h"
 #include "MeshWriters.h"
+#include "ThreeMfWriter.h"
 #include "TubeSoundness.h"
 
 #include <cstdint>
@@ -151,6 +152,13 @@ bool WebShape::write(WebFormat format, std::string& problem)
         break;
     case WebFormat::Stl: meshfiles::writeStl(view, settings, sink); break;
     case WebFormat::Obj: meshfiles::writeObj(view, settings, sink); break;
+    case WebFormat::ThreeMf:
+        if (meshfiles::threeMfSizeBound(view) > std::numeric_limits<std::uint32_t>::max()) {
+            problem = "the mesh is too large for one 3mf file (4 GiB)";
+            return false;
+        }
+        meshfiles::writeThreeMf(view, settings, sink);
+        break;
     }
     fileBytes = std::move(sink.text);
     return true;

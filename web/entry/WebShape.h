@@ -30,7 +30,7 @@ enum class WebArray {
 };
 
 // The mesh file kinds the page offers; 3MF needs zlib, which the browser build has not.
-enum class WebFormat { Glb, Stl, Obj };
+enum class WebFormat { Glb, Stl, Obj, ThreeMf };
 
 class WebShape {
 public:

@@ -13,7 +13,7 @@ const arrays = {
   pathPoints: [6, Float32Array], pathIndices: [7, Uint32Array], markers: [8, Uint32Array],
   triangleEdges: [9, Uint32Array],
 };
-export const meshFormats = { glb: 0, stl: 1, obj: 2 };
+export const meshFormats = { glb: 0, stl: 1, obj: 2, '3mf': 3 };
 
 export async function loadShapes(settings = {}) {
   const wasm = await createKnotModule(settings);

@@ -273,7 +273,7 @@ class KnotPage {
       this.showMessage(`cannot write the ${format} file: ${file.error}`);
       return;
     }
-    const types = { glb: 'model/gltf-binary', stl: 'model/stl', obj: 'model/obj' };
+    const types = { glb: 'model/gltf-binary', stl: 'model/stl', obj: 'model/obj', '3mf': 'model/3mf' };
     saveBytes(file.bytes, `${base}.${format}`, types[format]);
   }
 }

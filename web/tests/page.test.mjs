@@ -8,7 +8,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchBrowser, openPage, waitForFrames } from './browser.mjs';
@@ -312,7 +312,7 @@ describe('downloads', () => {
     return file.error ?? Array.from(file.bytes);
   }, format);
 
-  it('the glb passes the Khronos validator and the STL is one manifold part', async () => {
+  it('the glb passes the Khronos validator, the STL and the 3MF are one manifold part each', async () => {
     const opened = await open('?shape=torus-knot&p=3&q=5');
     const { page } = opened;
     const glb = join(scratch, 'knot.glb');
@@ -321,11 +321,16 @@ describe('downloads', () => {
     assert.equal(report.issues.numErrors, 0, JSON.stringify(report.issues.messages));
     assert.equal(report.issues.numWarnings, 0, JSON.stringify(report.issues.messages));
 
-    const stl = join(scratch, 'knot.stl');
-    writeFileSync(stl, Buffer.from(await fileOf(page, 'stl')));
-    const info = execFileSync('prusa-slicer', ['--info', stl], { encoding: 'utf8' });
-    assert.match(info, /number_of_parts\s*=\s*1/);
-    assert.match(info, /manifold\s*=\s*yes/);
+    for (const format of ['stl', '3mf']) {
+      const file = join(scratch, `knot.${format}`);
+      writeFileSync(file, Buffer.from(await fileOf(page, format)));
+      const info = execFileSync('prusa-slicer', ['--info', file], { encoding: 'utf8' });
+      assert.match(info, /number_of_parts\s*=\s*1/, `${format}: ${info}`);
+      assert.match(info, /manifold\s*=\s*yes/, `${format}: ${info}`);
+      // the same triangles as the STL (its header and count are 84 bytes, 50 a triangle)
+      assert.match(info, new RegExp(`number_of_facets\\s*=\\s*${(statSync(join(scratch, 'knot.stl')).size - 84) / 50}\\b`),
+        `${format}: ${info}`);
+    }
     await close(opened);
   });
 
@@ -334,17 +339,26 @@ describe('downloads', () => {
     const { page } = opened;
     const client = await page.createCDPSession();
     await client.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: scratch, eventsEnabled: true });
-    const done = new Promise((resolve) => client.on('Browser.downloadProgress', (e) => e.state === 'completed' && resolve()));
-    await page.click('button[data-download=png]');
-    await done;
+    const downloaded = async (button) => {
+      const done = new Promise((resolve) => client.on('Browser.downloadProgress', (e) => e.state === 'completed' && resolve()));
+      await page.click(button);
+      await done;
+    };
+    await downloaded('button[data-download=png]');
     const png = decodePng(readFileSync(join(scratch, 'knot.png')));
     assert.deepEqual([png.width, png.height], [800, 800]);
     assert.ok(countPixels(png, red) > 50);
+    await downloaded('button[data-download="3mf"]');
+    const archive = readFileSync(join(scratch, 'knot.3mf'));
+    assert.equal(archive.readUInt32LE(0), 0x04034b50, 'a ZIP local header first');
+    assert.equal(archive.readUInt16LE(8), 0, 'its entries stored');
 
     await page.goto(server.url + '?tube=0.9');
     await waitForFrames(page, 1);
-    await page.click('button[data-download=glb]');
-    assert.match(await message(page), /cannot write the glb file/);
+    for (const format of ['glb', '3mf']) {
+      await page.click(`button[data-download="${format}"]`);
+      assert.match(await message(page), new RegExp(`cannot write the ${format} file`));
+    }
     assert.match(await page.$eval('#warning', (e) => e.textContent), /not a sound solid/);
     await close(opened);
   });
