@@ -1,0 +1,63 @@
+// The page in headless chromium: the time from asking for the page to its first frame in a
+// fresh browser (the browser's own start beside it) and in a warm one, and the time one frame
+// of the default scene takes, drawn and finished (a one-pixel readPixels waits for the GL, so
+// every frame is timed whole, which makes the p99 a little pessimistic).
+// node bench/web-page.mjs SITE_DIR [REPEATS] > web-page.json
+import { launchBrowser, openPage, waitForFrames } from '../web/tests/browser.mjs';
+import { startServer } from '../web/tests/static-server.mjs';
+
+const [site, repeatsText = '9'] = process.argv.slice(2);
+const repeats = Number(repeatsText);
+const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
+const server = await startServer(site);
+
+const fresh = [];
+const launches = [];
+for (let r = 0; r < repeats; ++r) {
+  const launched = performance.now();
+  const browser = await launchBrowser();
+  const asked = performance.now();
+  const { page } = await openPage(browser.browser, server.url);
+  await waitForFrames(page, 1);
+  fresh.push(performance.now() - asked);
+  launches.push(asked - launched);
+  await browser.close();
+}
+
+const browser = await launchBrowser();
+const warm = [];
+{
+  const first = await openPage(browser.browser, server.url);
+  await waitForFrames(first.page, 1);
+  await first.page.close();
+}
+for (let r = 0; r < repeats; ++r) {
+  const asked = performance.now();
+  const { page } = await openPage(browser.browser, server.url);
+  await waitForFrames(page, 1);
+  warm.push(performance.now() - asked);
+  await page.close();
+}
+
+const { page } = await openPage(browser.browser, server.url);
+await waitForFrames(page, 1);
+const frames = await page.evaluate(() => {
+  const knot = window.knotPage;
+  const gl = knot.renderer.gl ?? document.getElementById('scene').getContext('webgl2');
+  const pixel = new Uint8Array(4);
+  const times = [];
+  for (let k = 0; k < 620; ++k) {
+    const start = performance.now();
+    knot.renderer.draw(knot.view);
+    gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+    times.push(performance.now() - start);
+  }
+  return times.slice(20);
+});
+await browser.close();
+await server.close();
+frames.sort((a, b) => a - b);
+console.log(JSON.stringify({
+  repeats, fresh_ms: median(fresh), browser_start_ms: median(launches), warm_ms: median(warm),
+  frame_median_ms: frames[frames.length >> 1], frame_p99_ms: frames[Math.floor(frames.length * 0.99)],
+}, null, 1));
