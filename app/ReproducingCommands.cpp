@@ -1,5 +1,6 @@
 #include "ReproducingCommands.h"
 
+#include "FloatText.h"
 #include "ProgramFolder.h"
 #include "ShownShape.h"
 #include "ViewerState.h"
@@ -9,14 +10,6 @@
 #include <vector>
 
 namespace {
-
-// the shortest text the option parser reads back as the same float
-std::string floatText(float value)
-{
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
 
 using Words = std::vector<std::string>;
 
@@ -34,14 +27,14 @@ Words shapeWords(const ShapeParameters& shape)
     switch (shape.kind) {
     case ShapeKind::Knot:
         add(words, "--leaves", std::to_string(shape.knot.leafCount));
-        add(words, "--major", floatText(shape.knot.majorRadius));
-        add(words, "--minor", floatText(shape.knot.minorRadius));
+        add(words, "--major", shortestFloatText(shape.knot.majorRadius));
+        add(words, "--minor", shortestFloatText(shape.knot.minorRadius));
         break;
     case ShapeKind::TorusKnot:
         add(words, "--p", std::to_string(shape.torusKnot.p));
         add(words, "--q", std::to_string(shape.torusKnot.q));
-        add(words, "--major", floatText(shape.torusKnot.majorRadius));
-        add(words, "--minor", floatText(shape.torusKnot.minorRadius));
+        add(words, "--major", shortestFloatText(shape.torusKnot.majorRadius));
+        add(words, "--minor", shortestFloatText(shape.torusKnot.minorRadius));
         break;
     case ShapeKind::Curve:
         add(words, "--curve-file", shape.curve.file);
@@ -49,7 +42,7 @@ Words shapeWords(const ShapeParameters& shape)
     case ShapeKind::Torus: break;
     }
     if (const TubeParameters* tube = shape.tube()) {
-        add(words, "--tube", floatText(tube->tubeRadius));
+        add(words, "--tube", shortestFloatText(tube->tubeRadius));
         add(words, "--sectors", std::to_string(tube->sectorCount));
         add(words, "--sides", std::to_string(tube->sideCount));
         words.emplace_back(tube->smooth ? "--smooth" : "--flat");
@@ -107,9 +100,9 @@ std::string renderCommand(const std::string& program, const ShapeParameters& sha
         add(words, "--texture-file", textureFile);
     if (!view.showTorus)
         words.emplace_back("--no-torus");
-    add(words, "--yaw", floatText(view.cameraAngleY));
-    add(words, "--pitch", floatText(view.cameraAngleX));
-    add(words, "--distance", floatText(view.cameraDistance));
+    add(words, "--yaw", shortestFloatText(view.cameraAngleY));
+    add(words, "--pitch", shortestFloatText(view.cameraAngleX));
+    add(words, "--distance", shortestFloatText(view.cameraDistance));
     add(words, "-o", output);
     return joined(program, words);
 }

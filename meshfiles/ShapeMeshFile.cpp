@@ -1,6 +1,7 @@
 #include "ShapeMeshFile.h"
 
 #include "BuiltShape.h"
+#include "FloatText.h"
 #include "MeshWriters.h"
 
 #include <charconv>
@@ -8,13 +9,6 @@
 namespace meshfiles {
 
 namespace {
-
-std::string shortest(float value)
-{
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
 
 }  // namespace
 
@@ -25,18 +19,18 @@ std::string describeShape(const ShapeParameters& used)
     switch (used.kind) {
     case ShapeKind::TorusKnot:
         text += " p=" + std::to_string(used.torusKnot.p) + " q=" + std::to_string(used.torusKnot.q);
-        text += " major=" + shortest(used.torusKnot.majorRadius) + " minor=" + shortest(used.torusKnot.minorRadius);
+        text += " major=" + shortestFloatText(used.torusKnot.majorRadius) + " minor=" + shortestFloatText(used.torusKnot.minorRadius);
         break;
     case ShapeKind::Knot:
-        text += " major=" + shortest(used.knot.majorRadius) + " minor=" + shortest(used.knot.minorRadius);
+        text += " major=" + shortestFloatText(used.knot.majorRadius) + " minor=" + shortestFloatText(used.knot.minorRadius);
         break;
     case ShapeKind::Torus:
-        text += " major=" + shortest(used.torus.majorRadius) + " minor=" + shortest(used.torus.minorRadius);
+        text += " major=" + shortestFloatText(used.torus.majorRadius) + " minor=" + shortestFloatText(used.torus.minorRadius);
         break;
     case ShapeKind::Curve: break;
     }
     if (tube)
-        text += " tube=" + shortest(tube->tubeRadius);
+        text += " tube=" + shortestFloatText(tube->tubeRadius);
     if (used.kind == ShapeKind::Knot)
         text += " leaves=" + std::to_string(used.knot.leafCount);
     const int sectors = tube ? tube->sectorCount : used.torus.sectorCount;

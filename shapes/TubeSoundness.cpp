@@ -2,6 +2,7 @@
 
 #include "BuiltShape.h"
 #include "CurveBend.h"
+#include "FloatText.h"
 #include "Parallel.h"
 #include "StandardLibraryFallbacks.h"
 
@@ -83,13 +84,6 @@ std::string lengthText(double value)
     return std::string(buffer, result.ptr);
 }
 
-std::string shortest(float value)
-{
-    char buffer[32];
-    const auto result = portable::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
 // Distances between strands in 3 significant digits: they matter at the size of the tube.
 int decimalsForThreeDigits(double value)
 {
@@ -110,7 +104,7 @@ TubeSoundness passesThroughItself(const PathClearance& clearance, float tubeRadi
                          "the tube passes through itself: parts of its path come within " + figure(clearance.closest) +
                              " of each other (near samples " + std::to_string(clearance.first) + " and " +
                              std::to_string(clearance.second) + "), less than the tube's thickness " +
-                             shortest(2.0f * tubeRadius),
+                             shortestFloatText(2.0f * tubeRadius),
             TubeFix::ClearingTube, 0.0f, clearance};
 }
 
@@ -159,7 +153,7 @@ TubeSoundness soundness(const Tube& tube, float largest)
         return TubeSoundness{TubeFault::TightBend,
                              "the tube folds over itself: the path bends with a radius of " + lengthText(bend.radius) +
                                  " at sample " + std::to_string(bend.sample) + ", within the tube's radius " +
-                                 shortest(tube.getTubeRadius()),
+                                 shortestFloatText(tube.getTubeRadius()),
                              fix, fix == TubeFix::ThinnerTube ? roundRadiusBelow(bend.radius) : 0.0f};
     };
     if (const std::optional<CurveBend> own = ownBend(tube); own && own->radius <= tube.getTubeRadius())

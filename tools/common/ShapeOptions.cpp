@@ -1,5 +1,6 @@
 #include "ShapeOptions.h"
 
+#include "FloatText.h"
 #include "MinimumSectors.h"
 #include "TorusKnotCurve.h"
 
@@ -22,19 +23,12 @@ using tooloptions::Handler;
 constexpr double kWavyRingTubeShare = 0.15 / 4.2076;
 constexpr double kTinyTubeShare = 0.1;
 
-std::string shortest(float value)
-{
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
 // Two significant digits, as a user would type them.
 std::string roundText(double value)
 {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 2);
-    return shortest(static_cast<float>(std::strtod(std::string(buffer, result.ptr).c_str(), nullptr)));
+    return shortestFloatText(static_cast<float>(std::strtod(std::string(buffer, result.ptr).c_str(), nullptr)));
 }
 
 // Whole turns as they are, others to one decimal.
@@ -254,7 +248,7 @@ std::string fixAdvice(TubeFix fix, float largestTube)
     case TubeFix::ThinnerTubeOrMoreSectors: return "; use a thinner --tube or more --sectors";
     case TubeFix::MoreSides: return "; use --sides 3 or more";
     case TubeFix::ThinnerTube:
-        return largestTube > 0.0f ? "; use --tube " + shortest(largestTube) + " or thinner" : std::string();
+        return largestTube > 0.0f ? "; use --tube " + shortestFloatText(largestTube) + " or thinner" : std::string();
     case TubeFix::ClearingTube: return "; use a thinner --tube";
     case TubeFix::SmallerRadii:
     case TubeFix::None: break;
@@ -298,7 +292,7 @@ std::string curveTubeWarning(const BuiltShape& shape, const GivenOptions& given)
     const double matching = kWavyRingTubeShare * extent;
     if (!(tube->getTubeRadius() < kTinyTubeShare * matching))
         return {};
-    return "the tube's default radius " + shortest(tube->getTubeRadius()) + " is tiny beside the curve, which is " +
+    return "the tube's default radius " + shortestFloatText(tube->getTubeRadius()) + " is tiny beside the curve, which is " +
            roundText(extent) + " across (are its points in other units?); --tube " + roundText(matching) +
            " gives it the wavy ring's proportion";
 }

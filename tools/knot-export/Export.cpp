@@ -2,6 +2,7 @@
 
 #include "ByteSink.h"
 #include "ClosedMesh.h"
+#include "FloatText.h"
 #include "GltfWriter.h"
 #include "MeshWriters.h"
 #include "Png.h"
@@ -24,20 +25,13 @@ using namespace meshfiles;
 
 namespace {
 
-std::string shortest(float value)
-{
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
 void checkRadius(std::vector<std::string>& warnings, const Options& options, const char* name, float asked, float used)
 {
     const std::string* given = options.given.text(name);
     if (!given || asked == used)
         return;
     const char* why = asked > 0.0f ? " is not used" : " is not positive";
-    warnings.push_back(std::string("--") + name + " " + *given + why + "; using " + shortest(used));
+    warnings.push_back(std::string("--") + name + " " + *given + why + "; using " + shortestFloatText(used));
 }
 
 void checkCount(std::vector<std::string>& warnings, const Options& options, const char* name, int asked, int used)
@@ -178,7 +172,7 @@ ShapeExport::ShapeExport(const Options& options) : shape(options.shape)
         const float extent = positionBounds(view(), 1.0f).largestExtent();
         const double factor = static_cast<double>(options.size->value) / extent;
         if (!(extent > 0.0f) || !std::isfinite(factor) || !(factor > 0.0)) {
-            message = "--size " + options.size->text + " cannot be reached from the shape's extent " + shortest(extent);
+            message = "--size " + options.size->text + " cannot be reached from the shape's extent " + shortestFloatText(extent);
             return;
         }
         // a factor beyond float's range is caught below as the coordinates it makes
