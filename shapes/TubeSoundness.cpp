@@ -2,6 +2,7 @@
 
 #include "BuiltShape.h"
 #include "CurveBend.h"
+#include "FiniteFloats.h"
 #include "FloatText.h"
 #include "Parallel.h"
 #include "StandardLibraryFallbacks.h"
@@ -20,40 +21,68 @@ namespace {
 // the checks below read every vertex of a big mesh: one more thread for every so many
 constexpr std::size_t kCheckedPerThread = 1 << 17;
 
+// The largest squared distance of `count` vertices from one path point, kept in `largest`:
+// a NaN, once met, stays (no comparison replaces it), so that it counts as the worst.
+inline void widenBy(const float* vertices, std::size_t count, const float* centre, double& largest)
+{
+    for (std::size_t k = 0; k < count; ++k) {
+        const double dx = double(vertices[3 * k]) - centre[0];
+        const double dy = double(vertices[3 * k + 1]) - centre[1];
+        const double dz = double(vertices[3 * k + 2]) - centre[2];
+        const double d2 = dx * dx + dy * dy + dz * dz;
+        if (!(d2 <= largest) && largest == largest)
+            largest = d2;
+    }
+}
+
 template <typename Tube>
 double ringRadiusOf(const Tube& tube)
 {
     const std::vector<float>& v = tube.getVertices();
     const std::vector<float>& path = tube.getPathPoints();
-    const std::size_t sides = static_cast<std::size_t>(tube.getSideCount());
+    const std::size_t vertexCount = v.size() / 3;
+    const std::size_t sides = static_cast<std::size_t>(std::max(tube.getSideCount(), 1));
     const bool smooth = tube.getSmooth();
+    // smooth: rings of s + 1 vertices one after another; flat: a row of s quads of four
+    // vertices, two on its ring and two on the next. Walked row by row, so that no vertex
+    // costs a division.
+    const std::size_t perRow = smooth ? sides + 1 : 4 * sides;
+    const std::size_t rows = (vertexCount + perRow - 1) / perRow;
+    if (rows == 0)
+        return 0.0;
+    const std::size_t lastRing = rows - 1 + (smooth ? 0 : 1);
+    if (3 * lastRing + 2 >= path.size())
+        return std::numeric_limits<double>::infinity();
     // the largest of a set is the same however it is split, so the ranges may end in any order
     std::mutex merging;
     double worst = 0.0;
-    forEachRange(v.size() / 3, 0, kCheckedPerThread, kCheckedPerThread, [&](std::size_t from, std::size_t to) {
+    const std::size_t rowsPerThread = std::max<std::size_t>(kCheckedPerThread / perRow, 1);
+    forEachRange(rows, 0, rowsPerThread, rowsPerThread, [&](std::size_t from, std::size_t to) {
         double largest = 0.0;
-        for (std::size_t k = from; k < to; ++k) {
-            // smooth: rings of s + 1 vertices one after another; flat: four a quad, two on each ring
-            const std::size_t ring = smooth ? k / (sides + 1) : (k / 4) / sides + (k % 4 >= 2 ? 1 : 0);
-            if (3 * ring + 2 >= path.size()) {
-                largest = std::numeric_limits<double>::infinity();
-                break;
+        for (std::size_t row = from; row < to; ++row) {
+            const std::size_t first = row * perRow;
+            const std::size_t count = std::min(perRow, vertexCount - first);
+            const float* centre = &path[3 * row];
+            if (smooth) {
+                widenBy(&v[3 * first], count, centre, largest);
+                continue;
             }
-            const double dx = double(v[3 * k]) - path[3 * ring];
-            const double dy = double(v[3 * k + 1]) - path[3 * ring + 1];
-            const double dz = double(v[3 * k + 2]) - path[3 * ring + 2];
-            const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
-            // a NaN counts as the worst, and stays so
-            if (std::isnan(d)) {
-                largest = std::numeric_limits<double>::infinity();
-                break;
+            for (std::size_t corner = 0; corner < count; corner += 4) {
+                widenBy(&v[3 * (first + corner)], std::min<std::size_t>(2, count - corner), centre, largest);
+                if (corner + 2 < count)
+                    widenBy(&v[3 * (first + corner + 2)], std::min<std::size_t>(2, count - corner - 2), centre + 3,
+                            largest);
             }
-            largest = std::max(largest, d);
         }
         const std::lock_guard lock(merging);
-        worst = std::max(worst, largest);
+        worst = largest != largest || worst != worst ? std::numeric_limits<double>::quiet_NaN()
+                                                     : std::max(worst, largest);
     });
-    return worst / tube.getTubeRadius();
+    // a NaN counts as the worst
+    if (worst != worst)
+        return std::numeric_limits<double>::infinity();
+    // the square root of the largest square is the largest root: sqrt is monotone and exact to the half unit
+    return std::sqrt(worst) / tube.getTubeRadius();
 }
 
 // Far more leaves than the path has samples can fold a carried ring onto the
@@ -61,15 +90,13 @@ double ringRadiusOf(const Tube& tube)
 bool meshIsFinite(const IndexedMesh& shape)
 {
     auto finite = [](const std::vector<float>& values) {
-        std::atomic<bool> allFinite{true};
+        std::atomic<bool> finite{true};
         forEachRange(values.size(), 0, 3 * kCheckedPerThread, 3 * kCheckedPerThread,
                      [&](std::size_t from, std::size_t to) {
-                         if (!std::all_of(values.begin() + static_cast<std::ptrdiff_t>(from),
-                                          values.begin() + static_cast<std::ptrdiff_t>(to),
-                                          [](float v) { return std::isfinite(v); }))
-                             allFinite = false;
+                         if (!allFinite(std::span(values).subspan(from, to - from)))
+                             finite = false;
                      });
-        return allFinite.load();
+        return finite.load();
     };
     return finite(shape.getVertices()) && finite(shape.getNormals()) && finite(shape.getTexCoords());
 }

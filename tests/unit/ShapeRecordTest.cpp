@@ -2,13 +2,16 @@
 // own constructors with the same values, and a built shape reports the record
 // it actually used, after its limits; whether a built tube is a sound solid.
 #include "BuiltShape.h"
+#include "FiniteFloats.h"
 #include "MeshBudget.h"
 #include "ShapeParameters.h"
 #include "TubeSoundness.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -238,5 +241,26 @@ const UnsoundCase unsoundCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, Unsound, ::testing::ValuesIn(unsoundCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+
+// The soundness check's one-pass test of a run of floats: every finite value passes, from the
+// largest to the smallest subnormal, and one infinity or NaN anywhere in a run of any length
+// (the vector loop's whole blocks and its tail alike) fails it.
+TEST(FiniteFloats, FindsAnyInfinityOrNaNWhereverItLies)
+{
+    using limits = std::numeric_limits<float>;
+    const std::vector<float> finite = {0.0f, -0.0f, 1.0f, -1.5f, limits::max(), -limits::max(), limits::min(),
+                                       limits::denorm_min(), -limits::denorm_min(), 3e38f, -3.4e38f};
+    EXPECT_TRUE(allFinite(finite));
+    EXPECT_TRUE(allFinite({}));
+    for (const float bad : {limits::infinity(), -limits::infinity(), limits::quiet_NaN(), -limits::quiet_NaN(),
+                            limits::signaling_NaN()})
+        for (const std::size_t length : {1u, 4u, 7u, 37u})
+            for (std::size_t at = 0; at < length; ++at) {
+                std::vector<float> values(length, limits::max());
+                values[at] = bad;
+                EXPECT_FALSE(allFinite(values)) << bad << " at " << at << " of " << length;
+            }
+}
 
 }  // namespace
