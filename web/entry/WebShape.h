@@ -29,7 +29,7 @@ enum class WebArray {
     TriangleEdges, // 2 a triangle side, for the outline draw mode (WebGL has no polygon mode)
 };
 
-// The mesh file kinds the page offers; 3MF needs zlib, which the browser build has not.
+// The mesh file kinds the page offers (the browser build has no zlib: 3MF entries are stored).
 enum class WebFormat { Glb, Stl, Obj, ThreeMf };
 
 class WebShape {
