@@ -331,10 +331,12 @@ if (web) {
 failedRows('web-page', "the page's first frame, fresh and warm", "a frame of the page's default scene");
 const pageTimes = existsSync(join(dir, 'web-page.json')) && !failed.has('web-page') ? readJson('web-page.json') : null;
 if (pageTimes) {
+  // from the page's navigation by its own clock; beside, what the driver sees from asking for a tab
   row("the page's first frame in a fresh headless chromium", fmtMs(pageTimes.fresh_ms),
-      `the browser's own start ${fmtMs(pageTimes.browser_start_ms)}`, '', '≤ 1.0 s', judge(pageTimes.fresh_ms <= 1000));
-  row("the page's first frame in a warm chromium", fmtMs(pageTimes.warm_ms), '', '', '≤ 150 ms',
-      judge(pageTimes.warm_ms <= 150));
+      `the browser's own start ${fmtMs(pageTimes.browser_start_ms)}; from asking for the tab ${fmtMs(pageTimes.fresh_seen_ms)}`,
+      '', '≤ 1.0 s', judge(pageTimes.fresh_ms <= 1000));
+  row("the page's first frame in a warm chromium", fmtMs(pageTimes.warm_ms),
+      `from asking for the tab ${fmtMs(pageTimes.warm_seen_ms)}`, '', '≤ 150 ms', judge(pageTimes.warm_ms <= 150));
   row("a frame of the page's default scene (software WebGL, drawn and finished)",
       `median ${fmtMs(pageTimes.frame_median_ms)}, p99 ${fmtMs(pageTimes.frame_p99_ms)}`, '', '', 'p99 < 16 ms',
       judge(pageTimes.frame_p99_ms < 16));

@@ -292,6 +292,22 @@ function loadTexture(page) {
   image.src = 'grid4096x512.png';
 }
 
+// The module's settings that instantiate the wasm compiled early, or compiled here from its
+// bytes when that failed: streaming compilation insists on the type application/wasm, which
+// not every static host gives. None without WebAssembly, for the glue to say so.
+async function compiledShapes(early) {
+  if (typeof WebAssembly !== 'object')
+    return {};
+  const compiled = (await early) ?? await WebAssembly.compile(await (await fetch('knot.wasm')).arrayBuffer());
+  return {
+    instantiateWasm(imports, receive) {
+      WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled),
+        (error) => fail(`the page cannot start: ${error.message ?? error}`));
+      return {};
+    },
+  };
+}
+
 function fail(message) {
   document.body.dataset.state = 'failed';
   const box = byId('message');
@@ -301,8 +317,10 @@ function fail(message) {
 
 async function main() {
   try {
-    const renderer = new SceneRenderer(byId('scene'));
-    const shapes = await loadShapes();
+    // what index.html began early, if it could
+    const early = window.knotStart ?? {};
+    const renderer = new SceneRenderer(byId('scene'), early.gl ?? undefined);
+    const shapes = await loadShapes(await compiledShapes(early.wasm));
     const page = new KnotPage(shapes, renderer);
     window.knotPage = page;
     page.start();

@@ -88,9 +88,12 @@ class ShapeBuffers {
   }
 }
 
+// The desktop's window: no multisampling, an opaque picture, nothing kept between frames.
+export const contextAttributes = { antialias: false, alpha: false, preserveDrawingBuffer: false };
+
 export class SceneRenderer {
-  constructor(canvas) {
-    const gl = canvas.getContext('webgl2', { antialias: false, alpha: false, preserveDrawingBuffer: false });
+  // `gl`: the canvas's context when the page has asked for it already (with contextAttributes).
+  constructor(canvas, gl = canvas.getContext('webgl2', contextAttributes)) {
     if (!gl)
       throw new Error('this browser has no WebGL 2, which the page draws with');
     this.gl = gl;

@@ -28,8 +28,10 @@ export async function launchBrowser() {
   };
 }
 
-export async function openPage(browser, url, { width = 1200, height = 840 } = {}) {
+// `beforeNavigation(page)`: what to set up on the tab before it loads the address.
+export async function openPage(browser, url, { width = 1200, height = 840, beforeNavigation } = {}) {
   const page = await browser.newPage();
+  await beforeNavigation?.(page);
   const complaints = [];
   page.on('console', (message) => {
     if (message.type() === 'error' || message.type() === 'warning' || message.type() === 'warn')

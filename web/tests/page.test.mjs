@@ -85,6 +85,19 @@ describe('the first frame', () => {
     await close(opened);
   });
 
+  it('starts as well from a host that gives the wasm another type', async () => {
+    // streaming compilation refuses a wasm served as plain bytes; the page compiles it from them
+    const plainHost = await startServer(site, { '.wasm': 'application/octet-stream' });
+    try {
+      const opened = await openPage(browser.browser, plainHost.url);
+      await waitForFrames(opened.page, 1);
+      assert.equal((await overlay(opened.page))[6], 'Vertex Count: 6480');
+      await close(opened);
+    } finally {
+      await plainHost.close();
+    }
+  });
+
   const views = [
     ['', []],
     ['?yaw=30&pitch=-20', ['--yaw', '30', '--pitch', '-20']],

@@ -9,7 +9,8 @@ const types = {
   '.css': 'text/css', '.wasm': 'application/wasm', '.png': 'image/png', '.txt': 'text/plain',
 };
 
-export async function startServer(folder) {
+// `typeOf`: content types by file ending that differ from the table above.
+export async function startServer(folder, typeOf = {}) {
   const root = normalize(folder) + sep;
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
@@ -20,7 +21,7 @@ export async function startServer(folder) {
     }
     try {
       const body = await readFile(file);
-      response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
+      response.writeHead(200, { 'Content-Type': typeOf[extname(file)] ?? types[extname(file)] ?? 'application/octet-stream' });
       response.end(body);
     } catch {
       response.writeHead(404).end();
