@@ -123,19 +123,27 @@ PathClearance closestApproach(std::span<const float> samples, double tubeRadius,
     const double loop = along[n];
     const double neighbourhood = std::numbers::pi * tubeRadius;
     std::vector<Runs> distant(n);
-    auto firstFrom = [&](double length) {  // the first sample at least this far along
-        return static_cast<std::size_t>(std::lower_bound(along.begin(), along.end(), length) - along.begin());
+    // Each bound below is the first sample at least (firstFrom) or past (pastUpTo) a length that
+    // grows with i, so it is found by walking on from where it was for i - 1: one pass along
+    // the samples for each, where searching anew took most of a big path's check.
+    auto firstFrom = [&](std::size_t& bound, double length) {
+        while (bound < along.size() && along[bound] < length)
+            ++bound;
+        return bound;
     };
-    auto pastUpTo = [&](double length) {  // the number of samples at most this far along
-        return static_cast<std::size_t>(std::upper_bound(along.begin(), along.end(), length) - along.begin());
+    auto pastUpTo = [&](std::size_t& bound, double length) {
+        while (bound < along.size() && along[bound] <= length)
+            ++bound;
+        return bound;
     };
+    std::size_t afterStart = 0, afterEnd = 0, beforeStart = 0, beforeEnd = 0;
     for (std::size_t i = 0; i < n; ++i) {
         // j after i: along[j] - along[i + 1] and loop - along[j + 1] + along[i] both reach it
-        const std::size_t afterFrom = std::max(firstFrom(along[i + 1] + neighbourhood), i + 1);
-        const std::size_t afterTo = std::min(pastUpTo(loop + along[i] - neighbourhood), n + 1);
+        const std::size_t afterFrom = std::max(firstFrom(afterStart, along[i + 1] + neighbourhood), i + 1);
+        const std::size_t afterTo = std::min(pastUpTo(afterEnd, loop + along[i] - neighbourhood), n + 1);
         // j before i: along[i] - along[j + 1] and loop - along[i + 1] + along[j] both reach it
-        const std::size_t beforeFrom = firstFrom(along[i + 1] + neighbourhood - loop);
-        const std::size_t beforeTo = std::min(pastUpTo(along[i] - neighbourhood), i + 1);
+        const std::size_t beforeFrom = firstFrom(beforeStart, along[i + 1] + neighbourhood - loop);
+        const std::size_t beforeTo = std::min(pastUpTo(beforeEnd, along[i] - neighbourhood), i + 1);
         // along[j + 1] within bounds means j below the count less one
         distant[i] = {{afterFrom, afterTo == 0 ? 0 : afterTo - 1}, {beforeFrom, beforeTo == 0 ? 0 : beforeTo - 1}};
     }
