@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #if !defined(__cpp_lib_to_chars)
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -128,23 +129,50 @@ inline std::to_chars_result to_chars(char* first, char* last, double value, std:
     return {first + length, std::errc()};
 }
 
-// The fewest significant digits that read back as the same value.
+// The fewest significant digits that read back as the same value, written as std::to_chars
+// writes them: in the fixed form or the scientific one, whichever is shorter (fixed on a tie),
+// a whole number in the fixed form with its exact digits ("30", "1e+20", "123456792", "1e-05").
 template <typename Float>
     requires std::is_floating_point_v<Float>
 std::to_chars_result to_chars(char* first, char* last, Float value)
 {
     const int most = sizeof(Float) == sizeof(float) ? 9 : 17;
-    char text[64];
+    char scientific[64];
     int length = 0;
     for (int digits = 1; digits <= most; ++digits) {
-        length = std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
-        if (static_cast<Float>(std::strtod(text, nullptr)) == value)
+        length = std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, static_cast<double>(value));
+        if (static_cast<Float>(std::strtod(scientific, nullptr)) == value)
             break;
     }
-    if (length < 0 || length > last - first)
+    std::string text(scientific, static_cast<std::size_t>(std::max(length, 0)));
+    const std::size_t mark = text.find('e');
+    if (mark != std::string::npos) {
+        // d.ddde+XX: the digits without the point, and the power of ten of the first
+        const bool negative = text[0] == '-';
+        std::string digits = text.substr(negative ? 1 : 0, mark - (negative ? 1 : 0));
+        if (digits.size() > 1)
+            digits.erase(1, 1);
+        const int exponent = std::atoi(text.c_str() + mark + 1);
+        const int count = static_cast<int>(digits.size());
+        std::string fixed = negative ? "-" : "";
+        if (exponent >= count - 1) {
+            // a whole number (no float between two integers reads back from one): its exact
+            // digits are as short as any and the closest
+            char whole[64];
+            const int wholeLength = std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(value));
+            fixed.assign(whole, static_cast<std::size_t>(std::max(wholeLength, 0)));
+        } else if (exponent >= 0)
+            fixed += digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
+                     digits.substr(static_cast<std::size_t>(exponent + 1));
+        else
+            fixed += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+        if (fixed.size() <= text.size())
+            text = fixed;
+    }
+    if (length < 0 || text.size() > static_cast<std::size_t>(last - first))
         return {last, std::errc::value_too_large};
-    std::memcpy(first, text, static_cast<std::size_t>(length));
-    return {first + length, std::errc()};
+    std::memcpy(first, text.data(), text.size());
+    return {first + text.size(), std::errc()};
 }
 #endif
 
