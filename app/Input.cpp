@@ -192,12 +192,6 @@ void onSpecialKey(int key, int, int)
         viewerState.showHelp = !viewerState.showHelp;
 }
 
-float wheelDistance(float distance, bool towards)
-{
-    const float moved = distance + (towards ? -kWheelZoomStep : kWheelZoomStep);
-    // a right drag may have left the camera outside the range; a notch brings it back into it
-    return std::clamp(moved, kWheelNearestDistance, kWheelFarthestDistance);
-}
 
 void onMouseButton(int button, int state, int x, int y)
 {

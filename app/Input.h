@@ -2,6 +2,8 @@
 // knot) and return; none of them draws, the next timer frame shows the change.
 #pragma once
 
+#include <algorithm>
+
 void onKey(unsigned char key, int x, int y);
 // F1: the key help, as H.
 void onSpecialKey(int key, int x, int y);
@@ -20,5 +22,10 @@ int nextLeafCount(int leafCount);
 inline constexpr float kWheelZoomStep = 0.5f;
 inline constexpr float kWheelNearestDistance = 1.5f;
 inline constexpr float kWheelFarthestDistance = 100.0f;
-// The camera distance after one wheel notch towards the scene (up) or away from it.
-float wheelDistance(float distance, bool towards);
+// The camera distance after one wheel notch towards the scene (up) or away from it; a right drag
+// may have left the camera outside the range, and a notch brings it back into it.
+inline float wheelDistance(float distance, bool towards)
+{
+    return std::clamp(distance + (towards ? -kWheelZoomStep : kWheelZoomStep), kWheelNearestDistance,
+                      kWheelFarthestDistance);
+}

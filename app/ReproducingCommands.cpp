@@ -1,12 +1,9 @@
 #include "ReproducingCommands.h"
 
 #include "FloatText.h"
-#include "ProgramFolder.h"
-#include "ShownShape.h"
 #include "ViewerState.h"
 
 #include <charconv>
-#include <iostream>
 #include <vector>
 
 namespace {
@@ -105,13 +102,4 @@ std::string renderCommand(const std::string& program, const ShapeParameters& sha
     add(words, "--distance", shortestFloatText(view.cameraDistance));
     add(words, "-o", output);
     return joined(program, words);
-}
-
-void printReproducingCommands()
-{
-    const std::string folder = programFolder();
-    const auto tool = [&folder](const char* name) { return folder.empty() ? std::string(name) : folder + "/" + name; };
-    std::cout << exportCommand(tool("knot-export"), shownShape(), "knot.3mf") << std::endl;
-    std::cout << renderCommand(tool("knot-render"), shownShape(), viewerState, viewerState.textureFile, "knot.png")
-              << std::endl;
 }

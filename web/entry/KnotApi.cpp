@@ -1,6 +1,10 @@
 #include "KnotApi.h"
 
+#include "Input.h"
 #include "MeshBudget.h"
+#include "ReproducingCommands.h"
+#include "ShapeKeys.h"
+#include "ViewerState.h"
 #include "WebShape.h"
 
 #include <cmath>
@@ -20,6 +24,7 @@ namespace {
 
 std::string buildError;
 std::string writeError;
+std::string commands;
 
 ShapeParameters record(int kind, int leaves, int p, int q, float major, float minor, float tube, int sectors,
                        int sides, int smooth, int upAxis, int tubeMode)
@@ -169,4 +174,84 @@ KNOT_API const char* knot_write_error() { return writeError.c_str(); }
 KNOT_API const char* knot_file(const WebShape* shape) { return shape->file().data(); }
 
 KNOT_API std::uint32_t knot_file_size(const WebShape* shape) { return static_cast<std::uint32_t>(shape->file().size()); }
+}
+
+extern "C" {
+
+KNOT_API std::uint32_t knot_curve_points(const WebShape* shape)
+{
+    return static_cast<std::uint32_t>(shape->curvePointCount());
+}
+
+KNOT_API int knot_key_sectors(int sectors, int direction)
+{
+    TubeParameters tube;
+    tube.sectorCount = sectors;
+    shapekeys::stepSectors(tube, direction);
+    return tube.sectorCount;
+}
+
+KNOT_API int knot_key_sides(int sides, int direction)
+{
+    TubeParameters tube;
+    tube.sideCount = sides;
+    shapekeys::stepSides(tube, direction);
+    return tube.sideCount;
+}
+
+KNOT_API float knot_key_tube(float radius, int direction)
+{
+    TubeParameters tube;
+    tube.tubeRadius = radius;
+    shapekeys::stepTubeRadius(tube, direction);
+    return tube.tubeRadius;
+}
+
+KNOT_API int knot_key_next_torus_knot(int p, int q, int which)
+{
+    const auto [nextP, nextQ] = shapekeys::nextTorusKnot(p, q);
+    return which == 0 ? nextP : nextQ;
+}
+
+KNOT_API int knot_key_next_kind(int kind, int haveCurve)
+{
+    const auto shown = static_cast<ShapeKind>(kind >= 0 && kind <= 3 ? kind : 0);
+    return static_cast<int>(shapekeys::nextKind(shown, haveCurve != 0));
+}
+
+KNOT_API float knot_key_wheel(float distance, int towards)
+{
+    return wheelDistance(distance, towards != 0);
+}
+
+KNOT_API int knot_key_limit(int which)
+{
+    using namespace shapekeys;
+    const int limits[] = {kMinSectorCount, kMaxSectorCount, kSectorStep, kMinSideCount, kMaxSideCount,
+                          kTubeRadiusHundredthsMin, kTubeRadiusHundredthsMax};
+    return which >= 0 && which < 7 ? limits[which] : 0;
+}
+
+KNOT_API const char* knot_commands(const WebShape* shape, int width, int height, int drawMode, int showPath,
+                                   int showTorus, int texture, float yaw, float pitch, float distance)
+{
+    ViewerState view;
+    view.windowWidth = width;
+    view.windowHeight = height;
+    view.drawMode = drawMode;
+    view.showPath = showPath != 0;
+    view.showTorus = showTorus != 0;
+    view.showTexture = texture != 0;
+    view.textureId = texture != 0 ? 1 : 0;
+    view.cameraAngleY = yaw;
+    view.cameraAngleX = pitch;
+    view.cameraDistance = distance;
+    try {
+        commands = exportCommand("knot-export", shape->used(), "knot.3mf") + "\n" +
+                   renderCommand("knot-render", shape->used(), view, "grid4096x512.png", "knot.png");
+    } catch (const std::bad_alloc&) {
+        commands.clear();
+    }
+    return commands.c_str();
+}
 }

@@ -42,4 +42,28 @@ int knot_write(WebShape* shape, int format);
 const char* knot_write_error();
 const char* knot_file(const WebShape* shape);
 std::uint32_t knot_file_size(const WebShape* shape);
+
+// The points of a curve shape's text.
+std::uint32_t knot_curve_points(const WebShape* shape);
+
+// The desktop viewer's shape keys on one value: , . sectors, [ ] sides, - + the tube radius (a
+// direction of -1 or +1), N's next torus knot (`which` 0 for p, 1 for q), K's next kind (a
+// ShapeKind; `haveCurve` when a curve was given), the wheel's camera distance (`towards` 1 for a
+// notch towards the scene).
+int knot_key_sectors(int sectors, int direction);
+int knot_key_sides(int sides, int direction);
+float knot_key_tube(float tube, int direction);
+int knot_key_next_torus_knot(int p, int q, int which);
+int knot_key_next_kind(int kind, int haveCurve);
+float knot_key_wheel(float distance, int towards);
+// The keys' limits, for the help: 0 fewest sectors, 1 most, 2 the sector step, 3 fewest sides,
+// 4 most, 5 thinnest tube and 6 thickest, in hundredths.
+int knot_key_limit(int which);
+
+// The viewer's key C: the knot-export and knot-render command lines (one a line) that make the
+// shape's mesh and the view's picture again. `drawMode` 0 fill, 1 outlines, 2 points; `texture`
+// when the grid texture is shown; the camera in degrees and scene units.
+const char* knot_commands(const WebShape* shape, int width, int height, int drawMode, int showPath, int showTorus,
+                          int texture, float yaw, float pitch, float distance);
 }
+

@@ -44,12 +44,16 @@ WebShape::WebShape(const ShapeParameters& asked, std::string_view curveText, con
     TubeSoundness soundness;
     if (asked.kind == ShapeKind::Curve) {
         const TubeParameters& tube = asked.curve.tube;
-        CurveResult made = curveFromParsed(parseCurvePoints(curveText, curveName), curveName, tube.sectorCount);
+        CurveFileResult points = parseCurvePoints(curveText, curveName);
+        const std::size_t pointCount = points.points.size();
+        CurveResult made = curveFromParsed(std::move(points), curveName, tube.sectorCount);
         if (!made.error.empty()) {
             failure = std::move(made.error);
             return;
         }
         parameters.curve.tube = curve.emplace(std::move(made.samples), tube).tubeParameters();
+        parameters.curve.file = curveName;
+        curvePoints = pointCount;
         soundness = tubeSoundness(*curve);
     } else {
         built.emplace(asked);

@@ -43,7 +43,10 @@ public:
     const std::string& error() const { return failure; }
     // Why the mesh is not a sound solid (it is drawn all the same), or empty.
     const std::string& warning() const { return unsound; }
+    // The record as the shape used it; a curve's file is the name it was given.
     const ShapeParameters& used() const { return parameters; }
+    // The points of the curve's text, 0 for the other kinds.
+    std::size_t curvePointCount() const { return curvePoints; }
 
     const IndexedMesh& mesh() const;
     const TubeMesh* tube() const;
@@ -62,6 +65,7 @@ private:
     std::optional<BuiltShape> built;
     std::optional<CurveTube> curve;
     std::vector<std::uint32_t> markers;
+    std::size_t curvePoints = 0;
     mutable std::vector<std::uint32_t> triangleEdges;  // made on first request
     std::string failure;
     std::string unsound;

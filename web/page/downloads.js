@@ -12,7 +12,8 @@ export function saveBytes(bytes, name, type) {
 }
 
 // `drawFrame` must draw the scene into `canvas` just before: WebGL keeps no picture after a frame.
-export function pictureWithText(canvas, drawFrame, lines, hint) {
+// `lines` top left, `backed` below them on a dark backing, `hint` on the bottom line.
+export function pictureWithText(canvas, drawFrame, { lines, backed = [], hint = '' }) {
   const picture = document.createElement('canvas');
   picture.width = canvas.width;
   picture.height = canvas.height;
@@ -25,6 +26,14 @@ export function pictureWithText(canvas, drawFrame, lines, hint) {
   context.font = '13px monospace';
   context.textBaseline = 'alphabetic';
   lines.forEach((line, k) => context.fillText(line, 1, 13 * (k + 1)));
+  if (backed.length > 0) {
+    const top = 13 * lines.length + 2;
+    const widest = Math.max(...backed.map((line) => context.measureText(line).width));
+    context.fillStyle = 'rgba(0, 0, 0, 0.7)';
+    context.fillRect(0, top, widest + 3, 13 * backed.length + 3);
+    context.fillStyle = '#fff';
+    backed.forEach((line, k) => context.fillText(line, 1, top + 13 * (k + 1)));
+  }
   if (hint)
     context.fillText(hint, 1, picture.height - 2);
   return new Promise((resolve) => picture.toBlob(resolve, 'image/png'));

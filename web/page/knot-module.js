@@ -76,9 +76,27 @@ export async function loadShapes(settings = {}) {
         const start = wasm._knot_file(pointer);
         return { bytes: wasm.HEAPU8.slice(start, start + wasm._knot_file_size(pointer)) };
       },
+      // The knot-export and knot-render lines that make this shape and `view` again (key C).
+      commands(view, width, height, texture) {
+        return text(wasm._knot_commands(pointer, width, height, view.drawMode, view.showPath ? 1 : 0,
+          view.showTorus ? 1 : 0, texture ? 1 : 0, view.yaw, view.pitch, view.distance)).split('\n');
+      },
+      curvePoints: wasm._knot_curve_points(pointer),
       free() { wasm._knot_free(pointer); },
     };
   }
 
-  return { build, defaults };
+  // The desktop viewer's shape keys on the values of a record, from the same C++.
+  const keys = {
+    sectors: (sectors, direction) => wasm._knot_key_sectors(sectors, direction),
+    sides: (sides, direction) => wasm._knot_key_sides(sides, direction),
+    tube: (tube, direction) => wasm._knot_key_tube(tube, direction),
+    nextTorusKnot: (p, q) => [wasm._knot_key_next_torus_knot(p, q, 0), wasm._knot_key_next_torus_knot(p, q, 1)],
+    nextKind: (kind, haveCurve) => shapeKinds[wasm._knot_key_next_kind(shapeKinds.indexOf(kind), haveCurve ? 1 : 0)],
+    wheel: (distance, towards) => wasm._knot_key_wheel(distance, towards ? 1 : 0),
+    limits: Object.fromEntries(['fewestSectors', 'mostSectors', 'sectorStep', 'fewestSides', 'mostSides',
+      'thinnestTube', 'thickestTube'].map((name, k) => [name, wasm._knot_key_limit(k)])),
+  };
+
+  return { build, defaults, keys };
 }

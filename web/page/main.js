@@ -1,8 +1,8 @@
 // The page: the wasm shapes, the WebGL scene, the controls, keys and mouse,
 // the address that holds the state, downloads and dropped curve files.
 import { loadShapes } from './knot-module.js';
-import { hint, overlayLines, showsHint } from './overlay.js';
-import { kindFields, readAddress, writeAddress } from './page-state.js';
+import { helpHint, helpLines, hint, inUseLines, isPlainTrefoil, overlayLines } from './overlay.js';
+import { defaultView, kindFields, readAddress, writeAddress } from './page-state.js';
 import { pictureWithText, saveBytes } from './downloads.js';
 import { SceneRenderer } from './scene-renderer.js';
 
@@ -21,6 +21,7 @@ class KnotPage {
     this.problems = [];      // the address's faults, shown until the state changes
     this.frames = 0;
     this.framePending = false;
+    this.showHelp = false;   // the keys' help over the scene (H)
   }
 
   start() {
@@ -75,10 +76,21 @@ class KnotPage {
   showOverlay() {
     if (!this.knotShape || !this.torusShape)
       return;
-    this.lines = overlayLines(this.record.kind, this.knotShape, this.torusShape);
+    const kind = this.record.kind;
+    this.lines = overlayLines(kind, this.knotShape, this.torusShape);
     // the torus's values come from the scene's torus, the knot's from the knot in its place
     byId('values').textContent = this.lines.join('\n');
-    byId('hint').textContent = showsHint(this.record.kind) && this.knotShape.used.kind === 'knot' ? hint : '';
+    const plain = isPlainTrefoil(kind, this.knotShape.used, this.shapes.defaults);
+    const shown = kind === 'torus' ? this.torusShape : this.knotShape;
+    this.inUse = plain ? [] : inUseLines(kind, shown, this.view, this.curve?.name ?? '');
+    const inUse = byId('in-use');
+    inUse.hidden = plain;
+    inUse.style.top = `${2 + 13 * this.lines.length}px`;
+    inUse.textContent = this.inUse.join('\n');
+    // a curve's tube has no N to change
+    this.hint = plain ? hint : helpHint;
+    byId('hint').textContent = this.hint;
+    byId('help').hidden = !this.showHelp;
   }
 
   // The controls show the record as the shape used it, so a clamped value shows its clamp.
@@ -114,6 +126,7 @@ class KnotPage {
     else
       this.showMessage('');
     this.showControls();
+    this.showOverlay();
     history.replaceState(null, '', writeAddress(this.record, this.view, this.shapes.defaults));
     if (this.view.showTexture)
       loadTexture(this);
@@ -157,7 +170,13 @@ class KnotPage {
     });
     view.addEventListener('pointermove', (event) => this.onDrag(event));
     view.addEventListener('pointerup', () => { this.pointer = null; });
+    view.addEventListener('wheel', (event) => {
+      event.preventDefault();
+      this.view.distance = this.shapes.keys.wheel(this.view.distance, event.deltaY < 0);
+      this.changed();
+    }, { passive: false });
     document.addEventListener('keydown', (event) => this.onKey(event));
+    byId('help').textContent = helpLines(this.shapes.keys.limits).join('\n');
 
     document.addEventListener('dragover', (event) => {
       event.preventDefault();
@@ -227,22 +246,88 @@ class KnotPage {
     if (target instanceof HTMLSelectElement)
       return;
     const view = this.view;
-    switch (event.key.toLowerCase()) {
+    const key = event.key.length === 1 ? event.key.toLowerCase() : event.key;
+    const shapeKey = this.shapeKey(key);
+    if (shapeKey !== null) {
+      event.preventDefault();
+      if (shapeKey)
+        this.changed({ shape: true });
+      return;
+    }
+    switch (key) {
     case ' ': view.showTexture = !view.showTexture; break;
     case 'd': view.drawMode = (view.drawMode + 1) % 3; break;
     case 'p': view.showPath = !view.showPath; break;
     case 't': view.showTorus = !view.showTorus; break;
-    case 'n':
-      if (this.record.kind !== 'knot')
-        return;
-      this.record.leaves = this.record.leaves + 1 > leafRange[1] ? leafRange[0] : this.record.leaves + 1;
-      event.preventDefault();
-      this.changed({ shape: true });
-      return;
+    case 'r': Object.assign(view, (({ yaw, pitch, distance }) => ({ yaw, pitch, distance }))(defaultView())); break;
+    case 'h': case '?': case 'F1': this.showHelp = !this.showHelp; break;
+    case 'i': this.download('png'); break;
+    case 'e': this.download('3mf'); this.download('glb'); break;
+    case 'c': this.showCommands(); break;
     default: return;
     }
     event.preventDefault();
     this.changed();
+  }
+
+  // The keys that change the shape, as the desktop viewer's (app/ShapeKeys, through the wasm):
+  // true when the record changed, false for a key of the set that changes nothing here, null
+  // for any other key. The steps start from the values the shape used, as the desktop's do.
+  shapeKey(key) {
+    const record = this.record;
+    const kind = record.kind;
+    const keys = this.shapes.keys;
+    const used = this.knotShape?.used.kind === kind ? this.knotShape.used : record;
+    const tubeStep = { ',': ['sectors', -1], '<': ['sectors', -1], '.': ['sectors', 1], '>': ['sectors', 1],
+      '[': ['sides', -1], ']': ['sides', 1], '-': ['tube', -1], '_': ['tube', -1], '+': ['tube', 1], '=': ['tube', 1] };
+    if (key in tubeStep) {
+      // the torus has no tube to step
+      if (kind === 'torus')
+        return false;
+      const [name, direction] = tubeStep[key];
+      // a radius as the decimal it stands for (0.16, not the float's 0.1599999964...), for the address
+      const stepped = keys[name](used[name], direction);
+      record[name] = name === 'tube' ? Number(stepped.toPrecision(7)) : stepped;
+      return true;
+    }
+    switch (key) {
+    case 's':
+    case 'm':
+      if (kind === 'torus')
+        return false;
+      if (key === 's')
+        record.smooth = !used.smooth;
+      else
+        record.tubeMode = used.tubeMode === 1 ? 0 : 1;
+      return true;
+    case 'n':
+      if (kind === 'knot') {
+        record.leaves = record.leaves + 1 > leafRange[1] ? leafRange[0] : record.leaves + 1;
+        return true;
+      }
+      if (kind === 'torus-knot') {
+        [record.p, record.q] = keys.nextTorusKnot(used.p, used.q);
+        return true;
+      }
+      // a curve has no count of its own to step
+      return false;
+    case 'k': {
+      const next = keys.nextKind(kind, Boolean(this.curve));
+      this.record = this.shapes.defaults(next);
+      return true;
+    }
+    default:
+      return null;
+    }
+  }
+
+  // Key C: the tools' command lines for the shown shape and view, to copy.
+  showCommands() {
+    const shape = this.record.kind === 'torus' ? this.torusShape : this.knotShape;
+    const box = byId('commands');
+    box.hidden = false;
+    box.textContent = shape.commands(this.view, this.renderer.canvas.width, this.renderer.canvas.height,
+      this.view.showTexture && this.textureLoaded).join('\n');
   }
 
   async takeCurveFile(file) {
@@ -262,8 +347,8 @@ class KnotPage {
   async download(format) {
     const base = this.record.kind;
     if (format === 'png') {
-      const blob = await pictureWithText(this.renderer.canvas, () => this.drawFrame(), this.lines ?? [],
-        byId('hint').textContent);
+      const blob = await pictureWithText(this.renderer.canvas, () => this.drawFrame(),
+        { lines: this.lines ?? [], backed: this.inUse ?? [], hint: this.hint });
       saveBytes(blob, `${base}.png`, 'image/png');
       return;
     }
@@ -286,6 +371,7 @@ function loadTexture(page) {
   const image = new Image();
   image.onload = () => {
     page.renderer.setTexture(image);
+    page.textureLoaded = true;
     page.requestFrame();
   };
   image.onerror = () => page.showMessage('the texture grid4096x512.png cannot be loaded; the knot stays untextured');

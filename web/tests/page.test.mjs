@@ -194,6 +194,90 @@ describe('mouse and keys', () => {
   });
 });
 
+// The desktop viewer's new keys on the page: each from a start address, the overlay's line or the
+// in-use line it must change, and what that line reads after it (the steps are the C++ keys').
+const inUse = (page) => page.$eval('#in-use', (e) => (e.hidden ? [] : e.textContent.split('\n')));
+const shapeKeys = [
+  ['K', '', 'k', () => inUse, 0, 'Shape: torus knot T(2, 3)'],
+  ['K to the knot without a curve', '?shape=torus-knot', 'k', () => overlay, 3, 'N Count: 3'],
+  ['N steps the torus knots', '?shape=torus-knot&p=3&q=5', 'n', () => inUse, 0, 'Shape: torus knot T(2, 7)'],
+  ['] more sides', '', ']', () => overlay, 5, 'Side Count: 19'],
+  ['] stops at the most', '?sides=24', ']', () => overlay, 5, 'Side Count: 24'],
+  ['[ fewer sides', '?sides=3', '[', () => overlay, 5, 'Side Count: 3'],
+  ['. more sectors by 18', '', '.', () => overlay, 4, 'Sector Count: 108'],
+  [', to the step below an odd count', '?sectors=100', ',', () => overlay, 4, 'Sector Count: 90'],
+  ['+ a thicker tube', '', 'Equal', () => overlay, 2, 'Tube Radius: 0.210'],
+  ['- a thinner tube', '?tube=0.01', 'Minus', () => overlay, 2, 'Tube Radius: 0.010'],
+  ['S smooth', '', 's', () => inUse, 1, 'Shading: smooth'],
+  ['M transform', '?shape=torus-knot', 'm', () => inUse, 2, 'Tube Mode: Transform'],
+];
+
+describe('the viewer\'s shape keys', () => {
+  it('the plain trefoil has no lines of what is in use; any other shape has them, and the H hint', async () => {
+    const opened = await open();
+    assert.deepEqual(await inUse(opened.page), []);
+    await opened.page.goto(server.url + '?shape=torus-knot&p=3&q=5&draw=point');
+    await waitForFrames(opened.page, 1);
+    assert.deepEqual(await inUse(opened.page),
+      ['Shape: torus knot T(3, 5)', 'Shading: flat', 'Tube Mode: Project', 'Draw Mode: points']);
+    assert.equal(await opened.page.$eval('#hint', (e) => e.textContent), 'Press H for the keys');
+    await close(opened);
+  });
+
+  for (const [name, query, key, lines, line, wanted] of shapeKeys)
+    it(name, async () => {
+      const opened = await open(query);
+      const { page } = opened;
+      await page.focus('#view');
+      await page.keyboard.press(key);
+      assert.equal((await lines()(page))[line], wanted);
+      await close(opened);
+    });
+
+  it('H shows the help, R resets the camera, the wheel zooms, C shows the commands that make it again', async () => {
+    const opened = await open('?shape=torus-knot&p=3&q=5&yaw=30&pitch=-20&distance=8');
+    const { page } = opened;
+    await page.focus('#view');
+    const helpShown = () => page.$eval('#help', (e) => !e.hidden);
+    await page.keyboard.press('h');
+    assert.equal(await helpShown(), true);
+    assert.match(await page.$eval('#help', (e) => e.textContent), /, \.\s+fewer or more sectors \(18 to 216, by 18\)/);
+    await page.keyboard.press('F1');
+    assert.equal(await helpShown(), false);
+
+    const box = await (await page.$('#scene')).boundingBox();
+    await page.mouse.move(box.x + 400, box.y + 400);
+    await page.mouse.wheel({ deltaY: -100 });
+    assert.equal(await page.evaluate(() => knotPage.view.distance), 7.5);
+    await page.keyboard.press('c');
+    const commands = (await page.$eval('#commands', (e) => e.textContent)).split('\n');
+    assert.deepEqual(commands, [
+      'knot-export --shape torus-knot --p 3 --q 5 --major 1 --minor 0.4 --tube 0.15 --sectors 180 --sides 18 --flat ' +
+        '--tube-mode project -o knot.3mf',
+      'knot-render --size 800x800 --shape torus-knot --p 3 --q 5 --major 1 --minor 0.4 --tube 0.15 --sectors 180 ' +
+        '--sides 18 --flat --tube-mode project --draw fill --yaw 30 --pitch -20 --distance 7.5 -o knot.png',
+    ]);
+    // the printed knot-export line writes the mesh the page downloads: the same facets, their
+    // numbers within the two C libraries' sinf and cosf
+    const out = join(scratch, 'from-command.stl');
+    execFileSync(join(build, 'knot-export'), [...commands[0].split(' ').slice(1, -2), '-o', out]);
+    const exported = readFileSync(out);
+    const downloaded = Buffer.from(await page.evaluate(() => Array.from(knotPage.knotShape.write('stl').bytes)));
+    assert.equal(downloaded.length, exported.length);
+    assert.equal(downloaded.readUInt32LE(80), exported.readUInt32LE(80), 'the facet count');
+    let largest = 0;
+    for (let at = 84; at + 50 <= exported.length; at += 50)
+      for (let k = 0; k < 12; ++k)
+        largest = Math.max(largest, Math.abs(exported.readFloatLE(at + 4 * k) - downloaded.readFloatLE(at + 4 * k)));
+    assert.ok(largest < 1e-5, `the numbers differ by up to ${largest}`);
+
+    await page.keyboard.press('r');
+    assert.deepEqual(await page.evaluate(() => [knotPage.view.yaw, knotPage.view.pitch, knotPage.view.distance]),
+      [0, 0, 5]);
+    await close(opened);
+  });
+});
+
 describe('the controls', () => {
   // each changes the counts the overlay shows (or the value line it is named in);
   // p and q change the curve, not the counts, so their row names no line: the picture changes
@@ -373,6 +457,36 @@ describe('downloads', () => {
       assert.match(await message(page), new RegExp(`cannot write the ${format} file`));
     }
     assert.match(await page.$eval('#warning', (e) => e.textContent), /not a sound solid/);
+    await close(opened);
+  });
+
+  it('key I downloads the picture with its lines, E the mesh as 3MF and glb', async () => {
+    const opened = await open('?shape=torus-knot&p=3&q=5');
+    const { page } = opened;
+    const folder = mkdtempSync(join(scratch, 'keys-'));
+    const client = await page.createCDPSession();
+    await client.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
+    const completed = (count) => new Promise((resolve) => {
+      let left = count;
+      client.on('Browser.downloadProgress', (e) => e.state === 'completed' && --left === 0 && resolve());
+    });
+    await page.focus('#view');
+    let done = completed(1);
+    await page.keyboard.press('i');
+    await done;
+    const png = decodePng(readFileSync(join(folder, 'torus-knot.png')));
+    assert.deepEqual([png.width, png.height], [800, 800]);
+    // the lines of what is in use lie on their dark backing below the five values
+    let white = 0;
+    for (let y = 5 * 13 + 3; y < 9 * 13 + 4; ++y)
+      for (let x = 0; x < 200; ++x)
+        white += png.rgba.slice(4 * (y * 800 + x), 4 * (y * 800 + x) + 3).every((v) => v > 200) ? 1 : 0;
+    assert.ok(white > 100, `${white} white pixels of text in the in-use rows`);
+    done = completed(2);
+    await page.keyboard.press('e');
+    await done;
+    assert.equal(readFileSync(join(folder, 'torus-knot.3mf')).readUInt32LE(0), 0x04034b50);
+    assert.equal(readFileSync(join(folder, 'torus-knot.glb')).toString('latin1', 0, 4), 'glTF');
     await close(opened);
   });
 });
