@@ -11,9 +11,13 @@ export function saveBytes(bytes, name, type) {
   setTimeout(() => URL.revokeObjectURL(url), 10000);
 }
 
+// the desktop overlay's backing: dark enough that white text reads over the lightest tube
+const backing = 'rgba(0, 0, 0, 0.7)';
+
 // `drawFrame` must draw the scene into `canvas` just before: WebGL keeps no picture after a frame.
-// `lines` top left, `backed` below them on a dark backing, `hint` on the bottom line.
-export function pictureWithText(canvas, drawFrame, { lines, backed = [], hint = '' }) {
+// `lines` top left, `backed` below them on a dark backing, `hint` on the bottom line (backed too
+// with `hintBacked`).
+export function pictureWithText(canvas, drawFrame, { lines, backed = [], hint = '', hintBacked = false }) {
   const picture = document.createElement('canvas');
   picture.width = canvas.width;
   picture.height = canvas.height;
@@ -29,10 +33,15 @@ export function pictureWithText(canvas, drawFrame, { lines, backed = [], hint = 
   if (backed.length > 0) {
     const top = 13 * lines.length + 2;
     const widest = Math.max(...backed.map((line) => context.measureText(line).width));
-    context.fillStyle = 'rgba(0, 0, 0, 0.7)';
+    context.fillStyle = backing;
     context.fillRect(0, top, widest + 3, 13 * backed.length + 3);
     context.fillStyle = '#fff';
     backed.forEach((line, k) => context.fillText(line, 1, top + 13 * (k + 1)));
+  }
+  if (hint && hintBacked) {
+    context.fillStyle = backing;
+    context.fillRect(0, picture.height - 13, context.measureText(hint).width + 3, 13);
+    context.fillStyle = '#fff';
   }
   if (hint)
     context.fillText(hint, 1, picture.height - 2);

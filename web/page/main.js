@@ -90,6 +90,8 @@ class KnotPage {
     // a curve's tube has no N to change
     this.hint = plain ? hint : helpHint;
     byId('hint').textContent = this.hint;
+    // the desktop backs the H hint, as the lines of what is in use, and leaves the N hint bare
+    byId('hint').classList.toggle('backed', !plain);
     byId('help').hidden = !this.showHelp;
   }
 
@@ -348,7 +350,7 @@ class KnotPage {
     const base = this.record.kind;
     if (format === 'png') {
       const blob = await pictureWithText(this.renderer.canvas, () => this.drawFrame(),
-        { lines: this.lines ?? [], backed: this.inUse ?? [], hint: this.hint });
+        { lines: this.lines ?? [], backed: this.inUse ?? [], hint: this.hint, hintBacked: (this.inUse ?? []).length > 0 });
       saveBytes(blob, `${base}.png`, 'image/png');
       return;
     }

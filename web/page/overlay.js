@@ -43,6 +43,8 @@ export function inUseLines(kind, shown, view, curveName) {
     lines.push('Shape: trefoil knot');
   else if (kind === 'torus-knot')
     lines.push(`Shape: torus knot T(${u.p}, ${u.q})`);
+  else if (kind === 'curve' && !curveName)
+    lines.push('Shape: curve (none given yet)');
   else if (kind === 'curve')
     lines.push(`Shape: curve ${curveName}, ${shown.curvePoints} points`);
   else
