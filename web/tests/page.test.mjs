@@ -198,18 +198,18 @@ describe('mouse and keys', () => {
 // in-use line it must change, and what that line reads after it (the steps are the C++ keys').
 const inUse = (page) => page.$eval('#in-use', (e) => (e.hidden ? [] : e.textContent.split('\n')));
 const shapeKeys = [
-  ['K', '', 'k', () => inUse, 0, 'Shape: torus knot T(2, 3)'],
-  ['K to the knot without a curve', '?shape=torus-knot', 'k', () => overlay, 3, 'N Count: 3'],
-  ['N steps the torus knots', '?shape=torus-knot&p=3&q=5', 'n', () => inUse, 0, 'Shape: torus knot T(2, 7)'],
-  ['] more sides', '', ']', () => overlay, 5, 'Side Count: 19'],
-  ['] stops at the most', '?sides=24', ']', () => overlay, 5, 'Side Count: 24'],
-  ['[ fewer sides', '?sides=3', '[', () => overlay, 5, 'Side Count: 3'],
-  ['. more sectors by 18', '', '.', () => overlay, 4, 'Sector Count: 108'],
-  [', to the step below an odd count', '?sectors=100', ',', () => overlay, 4, 'Sector Count: 90'],
-  ['+ a thicker tube', '', 'Equal', () => overlay, 2, 'Tube Radius: 0.210'],
-  ['- a thinner tube', '?tube=0.01', 'Minus', () => overlay, 2, 'Tube Radius: 0.010'],
-  ['S smooth', '', 's', () => inUse, 1, 'Shading: smooth'],
-  ['M transform', '?shape=torus-knot', 'm', () => inUse, 2, 'Tube Mode: Transform'],
+  ['K', '', 'k', inUse, 0, 'Shape: torus knot T(2, 3)'],
+  ['K to the knot without a curve', '?shape=torus-knot', 'k', overlay, 3, 'N Count: 3'],
+  ['N steps the torus knots', '?shape=torus-knot&p=3&q=5', 'n', inUse, 0, 'Shape: torus knot T(2, 7)'],
+  ['] more sides', '', ']', overlay, 5, 'Side Count: 19'],
+  ['] stops at the most', '?sides=24', ']', overlay, 5, 'Side Count: 24'],
+  ['[ fewer sides', '?sides=3', '[', overlay, 5, 'Side Count: 3'],
+  ['. more sectors by 18', '', '.', overlay, 4, 'Sector Count: 108'],
+  [', to the step below an odd count', '?sectors=100', ',', overlay, 4, 'Sector Count: 90'],
+  ['+ a thicker tube', '', 'Equal', overlay, 2, 'Tube Radius: 0.210'],
+  ['- a thinner tube', '?tube=0.01', 'Minus', overlay, 2, 'Tube Radius: 0.010'],
+  ['S smooth', '', 's', inUse, 1, 'Shading: smooth'],
+  ['M transform', '?shape=torus-knot', 'm', inUse, 2, 'Tube Mode: Transform'],
 ];
 
 describe('the viewer\'s shape keys', () => {
@@ -230,7 +230,7 @@ describe('the viewer\'s shape keys', () => {
       const { page } = opened;
       await page.focus('#view');
       await page.keyboard.press(key);
-      assert.equal((await lines()(page))[line], wanted);
+      assert.equal((await lines(page))[line], wanted);
       await close(opened);
     });
 
