@@ -192,7 +192,6 @@ void onSpecialKey(int key, int, int)
         viewerState.showHelp = !viewerState.showHelp;
 }
 
-
 void onMouseButton(int button, int state, int x, int y)
 {
     // every event records the position, so the next drag step never jumps

@@ -15,9 +15,9 @@ export function saveBytes(bytes, name, type) {
 const backing = 'rgba(0, 0, 0, 0.7)';
 
 // `drawFrame` must draw the scene into `canvas` just before: WebGL keeps no picture after a frame.
-// `lines` top left, `backed` below them on a dark backing, `hint` on the bottom line (backed too
-// with `hintBacked`).
-export function pictureWithText(canvas, drawFrame, { lines, backed = [], hint = '', hintBacked = false }) {
+// `lines` top left, `backed` below them on a dark backing, `hint` on the bottom line, backed too
+// when `backed` has lines (as the desktop backs its H hint and leaves the N hint bare).
+export function pictureWithText(canvas, drawFrame, { lines, backed = [], hint = '' }) {
   const picture = document.createElement('canvas');
   picture.width = canvas.width;
   picture.height = canvas.height;
@@ -38,7 +38,7 @@ export function pictureWithText(canvas, drawFrame, { lines, backed = [], hint = 
     context.fillStyle = '#fff';
     backed.forEach((line, k) => context.fillText(line, 1, top + 13 * (k + 1)));
   }
-  if (hint && hintBacked) {
+  if (hint && backed.length > 0) {
     context.fillStyle = backing;
     context.fillRect(0, picture.height - 13, context.measureText(hint).width + 3, 13);
     context.fillStyle = '#fff';

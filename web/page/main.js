@@ -87,10 +87,9 @@ class KnotPage {
     inUse.hidden = plain;
     inUse.style.top = `${2 + 13 * this.lines.length}px`;
     inUse.textContent = this.inUse.join('\n');
-    // a curve's tube has no N to change
+    // N's hint for the desktop's own scene; for any other the H hint, backed as the lines above
     this.hint = plain ? hint : helpHint;
     byId('hint').textContent = this.hint;
-    // the desktop backs the H hint, as the lines of what is in use, and leaves the N hint bare
     byId('hint').classList.toggle('backed', !plain);
     byId('help').hidden = !this.showHelp;
   }
@@ -123,12 +122,14 @@ class KnotPage {
   // Every change of the state: the address follows, and the next frame shows it.
   changed({ shape = false } = {}) {
     this.problems = [];
-    if (shape)
+    // a rebuild shows the overlay of the new shape
+    if (shape) {
       this.rebuild();
-    else
+    } else {
       this.showMessage('');
+      this.showOverlay();
+    }
     this.showControls();
-    this.showOverlay();
     history.replaceState(null, '', writeAddress(this.record, this.view, this.shapes.defaults));
     if (this.view.showTexture)
       loadTexture(this);
@@ -261,7 +262,7 @@ class KnotPage {
     case 'd': view.drawMode = (view.drawMode + 1) % 3; break;
     case 'p': view.showPath = !view.showPath; break;
     case 't': view.showTorus = !view.showTorus; break;
-    case 'r': Object.assign(view, (({ yaw, pitch, distance }) => ({ yaw, pitch, distance }))(defaultView())); break;
+    case 'r': this.resetCamera(); break;
     case 'h': case '?': case 'F1': this.showHelp = !this.showHelp; break;
     case 'i': this.download('png'); break;
     case 'e': this.download('3mf'); this.download('glb'); break;
@@ -323,6 +324,12 @@ class KnotPage {
     }
   }
 
+  resetCamera() {
+    const fresh = defaultView();
+    for (const name of ['yaw', 'pitch', 'distance'])
+      this.view[name] = fresh[name];
+  }
+
   // Key C: the tools' command lines for the shown shape and view, to copy.
   showCommands() {
     const shape = this.record.kind === 'torus' ? this.torusShape : this.knotShape;
@@ -350,7 +357,7 @@ class KnotPage {
     const base = this.record.kind;
     if (format === 'png') {
       const blob = await pictureWithText(this.renderer.canvas, () => this.drawFrame(),
-        { lines: this.lines ?? [], backed: this.inUse ?? [], hint: this.hint, hintBacked: (this.inUse ?? []).length > 0 });
+        { lines: this.lines ?? [], backed: this.inUse ?? [], hint: this.hint });
       saveBytes(blob, `${base}.png`, 'image/png');
       return;
     }

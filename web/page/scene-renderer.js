@@ -88,8 +88,13 @@ class ShapeBuffers {
   }
 }
 
+// The fixed-function light's terms that do not change from frame to frame: the light's and the
+// scene's ambient on the material's, the light's specular on the material's.
+const ambientTerm = colours.light.ambient.map((a, k) => (a + colours.light.sceneAmbient[k]) * colours.material.ambient[k]);
+const specularTerm = colours.light.specular.map((s, k) => s * colours.material.specular[k]);
+
 // The desktop's window: no multisampling, an opaque picture, nothing kept between frames.
-export const contextAttributes = { antialias: false, alpha: false, preserveDrawingBuffer: false };
+const contextAttributes = { antialias: false, alpha: false, preserveDrawingBuffer: false };
 
 export class SceneRenderer {
   // `gl`: the canvas's context when the page has asked for it already (with contextAttributes).
@@ -182,10 +187,9 @@ export class SceneRenderer {
     gl.uniformMatrix4fv(uniforms.modelView, false, this.modelView);
     gl.uniformMatrix4fv(uniforms.projection, false, this.projection);
     gl.uniform4fv(uniforms.diffuse, diffuse);
-    const ambient = colours.light.ambient.map((a, k) => (a + colours.light.sceneAmbient[k]) * colours.material.ambient[k]);
-    gl.uniform3fv(uniforms.ambientTerm, ambient);
+    gl.uniform3fv(uniforms.ambientTerm, ambientTerm);
     gl.uniform3fv(uniforms.lightDiffuse, colours.light.diffuse);
-    gl.uniform3fv(uniforms.specularTerm, colours.light.specular.map((s, k) => s * colours.material.specular[k]));
+    gl.uniform3fv(uniforms.specularTerm, specularTerm);
     gl.uniform1f(uniforms.shininess, colours.material.shininess);
     gl.uniform1f(uniforms.pointSize, 1);
     gl.uniform1i(uniforms.textured, textured ? 1 : 0);
