@@ -1,12 +1,13 @@
 #include "Input.h"
 
+#include "Camera.h"
+#include "KeyTable.h"
 #include "MeshSave.h"
 #include "ReproducingCommands.h"
 #include "Scene.h"
+#include "SceneFrame.h"
 #include "ShapeKeys.h"
 #include "ShownShape.h"
-#include "TrefoilKnot.h"
-#include "ViewerState.h"
 
 #include <GL/freeglut.h>
 
@@ -14,9 +15,9 @@
 #include <cstdlib>
 #include <functional>
 #include <iostream>
+#include <string>
 
 namespace {
-constexpr float zoomPerPixel = 0.2f;
 // GLUT reports the wheel as these two buttons, one press a notch
 constexpr int wheelUpButton = 3;
 constexpr int wheelDownButton = 4;
@@ -62,134 +63,70 @@ void nextShapeValue()
     // a curve has no count of its own to step
     if (shapeShown() && shownShape().kind == ShapeKind::Curve)
         return;
-    viewerState.leafCount = nextLeafCount(viewerState.leafCount);
+    viewerState.leafCount = shapekeys::nextLeafCount(viewerState.leafCount);
     knot.setLeafCount(viewerState.leafCount);
     changeShape([](ShapeParameters& shape) { shape.knot.leafCount = viewerState.leafCount; });
 }
 
 void resetCamera()
 {
-    const ViewerState initial;
-    viewerState.cameraDistance = initial.cameraDistance;
-    viewerState.cameraAngleX = initial.cameraAngleX;
-    viewerState.cameraAngleY = initial.cameraAngleY;
+    viewerState.cameraDistance = camera::kResetDistance;
+    viewerState.cameraAngleX = 0.0f;
+    viewerState.cameraAngleY = 0.0f;
 }
 
 }  // namespace
 
-int nextDrawMode(int drawMode) { return (drawMode + 1) % 3; }
-
-void applyDrawMode(int drawMode)
+void doKeyAction(KeyAction action)
 {
-    if (drawMode == 0) {
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_CULL_FACE);
-        return;
+    switch (action) {
+    case KeyAction::Quit: std::exit(0);
+    case KeyAction::Texture: viewerState.showTexture = !viewerState.showTexture; break;
+    case KeyAction::DrawMode:
+        viewerState.drawMode = shapekeys::nextDrawMode(viewerState.drawMode);
+        applyDrawMode(viewerState.drawMode);
+        break;
+    case KeyAction::NextValue: nextShapeValue(); break;
+    case KeyAction::Path: viewerState.showPath = !viewerState.showPath; break;
+    case KeyAction::Torus: viewerState.showTorus = !viewerState.showTorus; break;
+    case KeyAction::NextShape:
+        changeShape([](ShapeParameters& shape) { shape.kind = shapekeys::nextKind(shape.kind, !shape.curve.file.empty()); });
+        break;
+    case KeyAction::FewerSectors: stepTube(shapekeys::stepSectors, -1); break;
+    case KeyAction::MoreSectors: stepTube(shapekeys::stepSectors, +1); break;
+    case KeyAction::FewerSides: stepTube(shapekeys::stepSides, -1); break;
+    case KeyAction::MoreSides: stepTube(shapekeys::stepSides, +1); break;
+    case KeyAction::ThinnerTube: stepTube(shapekeys::stepTubeRadius, -1); break;
+    case KeyAction::ThickerTube: stepTube(shapekeys::stepTubeRadius, +1); break;
+    case KeyAction::Shading: changeTube(shapekeys::toggleSmooth); break;
+    case KeyAction::TubeMode: changeTube(shapekeys::toggleTubeMode); break;
+    case KeyAction::ResetCamera: resetCamera(); break;
+    case KeyAction::Help: viewerState.showHelp = !viewerState.showHelp; break;
+    case KeyAction::SavePicture: viewerState.screenshotAsked = true; break;
+    case KeyAction::SaveMesh:
+        if (shapeShown())
+            saveShownMesh();
+        break;
+    case KeyAction::Commands:
+        if (shapeShown())
+            printReproducingCommands();
+        break;
     }
-    // outlines and vertices show the hidden and back-facing parts too
-    glPolygonMode(GL_FRONT_AND_BACK, drawMode == 1 ? GL_LINE : GL_POINT);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-}
-
-int nextLeafCount(int leafCount)
-{
-    const int next = leafCount + 1;
-    return next > TrefoilKnot::kViewerMaxLeafCount ? TrefoilKnot::kMinLeafCount : next;
 }
 
 void onKey(unsigned char key, int, int)
 {
-    switch (key) {
-    case 27:
-        std::exit(0);
-    case ' ':
-        viewerState.showTexture = !viewerState.showTexture;
-        break;
-    case 'D':
-    case 'd':
-        viewerState.drawMode = nextDrawMode(viewerState.drawMode);
-        applyDrawMode(viewerState.drawMode);
-        break;
-    case 'N':
-    case 'n':
-        nextShapeValue();
-        break;
-    case 'P':
-    case 'p':
-        viewerState.showPath = !viewerState.showPath;
-        break;
-    case 'T':
-    case 't':
-        viewerState.showTorus = !viewerState.showTorus;
-        break;
-    case 'K':
-    case 'k':
-        changeShape([](ShapeParameters& shape) { shape.kind = shapekeys::nextKind(shape.kind, !shape.curve.file.empty()); });
-        break;
-    case ',':
-    case '<':
-        stepTube(shapekeys::stepSectors, -1);
-        break;
-    case '.':
-    case '>':
-        stepTube(shapekeys::stepSectors, +1);
-        break;
-    case '[':
-        stepTube(shapekeys::stepSides, -1);
-        break;
-    case ']':
-        stepTube(shapekeys::stepSides, +1);
-        break;
-    case '-':
-    case '_':
-        stepTube(shapekeys::stepTubeRadius, -1);
-        break;
-    case '+':
-    case '=':
-        stepTube(shapekeys::stepTubeRadius, +1);
-        break;
-    case 'S':
-    case 's':
-        changeTube(shapekeys::toggleSmooth);
-        break;
-    case 'M':
-    case 'm':
-        changeTube(shapekeys::toggleTubeMode);
-        break;
-    case 'R':
-    case 'r':
-        resetCamera();
-        break;
-    case 'H':
-    case 'h':
-    case '?':
-        viewerState.showHelp = !viewerState.showHelp;
-        break;
-    case 'I':
-    case 'i':
-        viewerState.screenshotAsked = true;
-        break;
-    case 'E':
-    case 'e':
-        if (shapeShown())
-            saveShownMesh();
-        break;
-    case 'C':
-    case 'c':
-        if (shapeShown())
-            printReproducingCommands();
-        break;
-    default:
-        break;
-    }
+    // the table names keys as a browser does: Escape by name, every other by its character
+    const std::string name = key == 27 ? std::string("Escape") : std::string(1, static_cast<char>(key));
+    if (const std::optional<KeyAction> action = actionOfKey(name, KeyAudience::Viewer))
+        doKeyAction(*action);
 }
 
 void onSpecialKey(int key, int, int)
 {
     if (key == GLUT_KEY_F1)
-        viewerState.showHelp = !viewerState.showHelp;
+        if (const std::optional<KeyAction> action = actionOfKey("F1", KeyAudience::Viewer))
+            doKeyAction(*action);
 }
 
 void onMouseButton(int button, int state, int x, int y)
@@ -202,7 +139,7 @@ void onMouseButton(int button, int state, int x, int y)
     if (state != GLUT_DOWN && state != GLUT_UP)
         return;
     if ((button == wheelUpButton || button == wheelDownButton) && down) {
-        viewerState.cameraDistance = wheelDistance(viewerState.cameraDistance, button == wheelUpButton);
+        viewerState.cameraDistance = camera::wheelDistance(viewerState.cameraDistance, button == wheelUpButton);
         return;
     }
     if (button == GLUT_LEFT_BUTTON)
@@ -216,15 +153,15 @@ void onMouseMotion(int x, int y)
     const float fx = static_cast<float>(x);
     const float fy = static_cast<float>(y);
     if (viewerState.leftButtonDown) {
-        viewerState.cameraAngleY = (fx - viewerState.mouseX) + viewerState.cameraAngleY;
+        viewerState.cameraAngleY = (fx - viewerState.mouseX) * camera::kDegreesPerPixel + viewerState.cameraAngleY;
         viewerState.mouseX = fx;
-        viewerState.cameraAngleX = (fy - viewerState.mouseY) + viewerState.cameraAngleX;
+        viewerState.cameraAngleX = (fy - viewerState.mouseY) * camera::kDegreesPerPixel + viewerState.cameraAngleX;
         viewerState.mouseY = fy;
     }
     // with both buttons held the rotation has just taken the vertical delta, so this zooms by 0
     if (viewerState.rightButtonDown) {
         const float d = fy - viewerState.mouseY;
         viewerState.mouseY = fy;
-        viewerState.cameraDistance = viewerState.cameraDistance - d * zoomPerPixel;
+        viewerState.cameraDistance = viewerState.cameraDistance - d * camera::kZoomPerPixel;
     }
 }

@@ -1,10 +1,10 @@
 // The viewer's key C: the commands for what it shows, on standard output. Kept apart from
-// ReproducingCommands.cpp, which the web page builds too: this one reads the viewer's own
+// controls/ReproducingCommands.cpp, which the web page builds too: this one reads the viewer's own
 // shown shape and program folder.
 #include "ProgramFolder.h"
 #include "ReproducingCommands.h"
 #include "ShownShape.h"
-#include "ViewerState.h"
+#include "Scene.h"
 
 #include <iostream>
 

@@ -3,7 +3,7 @@
 #include "OutputFile.h"
 #include "Png.h"
 #include "SaveNames.h"
-#include "ViewerState.h"
+#include "Scene.h"
 
 #include <GL/gl.h>
 

@@ -1,6 +1,6 @@
 // The viewer's own command line, read from what is left once GLUT has taken
 // its options (-display, -geometry, ...): the shape options of the tools' one
-// table (tools/common), in the tools' words, and the texture image. Parsing
+// table (options/), in the tools' words, and the texture image. Parsing
 // needs no display, so --help, --version and every bad value are answered
 // before a window is asked for.
 #pragma once

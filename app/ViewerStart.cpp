@@ -9,7 +9,7 @@
 #include "Texture.h"
 #include "TextureSearch.h"
 #include "ViewerOptions.h"
-#include "ViewerState.h"
+#include "Scene.h"
 
 #include <cstdio>
 #include <iostream>

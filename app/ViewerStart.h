@@ -9,6 +9,10 @@
 // line on standard error.
 int startFromCommandLine(int argc, char** argv);
 
+// Every default of the state except its texture and font, then the knot's report (unless a
+// tube is shown in its place).
+void initViewerState();
+
 // After initViewerState: the state takes the shape's N.
 void adoptShownShape();
 

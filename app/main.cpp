@@ -1,8 +1,9 @@
 #include "ConsoleOutput.h"
 #include "FrameLoop.h"
+#include "SceneFrame.h"
 #include "StandardStreams.h"
 #include "ViewerStart.h"
-#include "ViewerState.h"
+#include "Scene.h"
 #include "WindowLife.h"
 
 #include <GL/freeglut.h>

@@ -7,13 +7,12 @@
 // Then the largest mesh the shape keys reach (ShapeKeys.h): the rebuild a key
 // makes to reach it, and a frame of it in every draw mode, which must both fit
 // in the frame after the key.
-#include "FrameLoop.h"
 #include "DiscardOutput.h"
 #include "HiddenGl.h"
-#include "Input.h"
 #include "KnotPass.h"
 #include "Overlay.h"
 #include "Scene.h"
+#include "SceneFrame.h"
 #include "ShapeKeys.h"
 #include "ShownShape.h"
 #include "Texture.h"
@@ -125,8 +124,8 @@ ShapeParameters largestReachable(ShapeKind kind)
     ShapeParameters shape;
     shape.kind = kind;
     TubeParameters& tube = *shape.tube();
-    tube.sectorCount = shapekeys::kMaxSectorCount;
-    tube.sideCount = shapekeys::kMaxSideCount;
+    tube.sectorCount = shapekeys::kMostSectors;
+    tube.sideCount = shapekeys::kMostSides;
     tube.smooth = false;
     return shape;
 }

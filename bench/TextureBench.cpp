@@ -3,7 +3,7 @@
 // level 0 (glTexImage2D) and the mipmap chain (gluBuild2DMipmaps). Each
 // iteration makes a fresh texture object, as the viewer's one call does, and
 // is timed up to glFinish; the object is deleted outside the timed span.
-#include "FrameLoop.h"
+#include "SceneFrame.h"
 #include "DiscardOutput.h"
 #include "HiddenGl.h"
 #include "Png.h"

@@ -5,7 +5,7 @@
 // on, blended, offset triangles, lines, points and bitmap text), and the eight
 // lines of overlay text plus the hint. The start-up timing runs it beside
 // knot-viewer; what is left between the two is the viewer's own work.
-#include "Scene.h"
+#include "Colours.h"
 #include "Torus.h"
 #include "TrefoilKnot.h"
 

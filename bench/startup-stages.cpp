@@ -5,8 +5,10 @@
 // bench/startup.sh can show where the time between the bare program's first
 // frame and the viewer's goes, and what the texture load leaves behind.
 #include "FrameLoop.h"
+#include "SceneFrame.h"
 #include "Texture.h"
-#include "ViewerState.h"
+#include "ViewerStart.h"
+#include "Scene.h"
 
 #include <GL/freeglut.h>
 

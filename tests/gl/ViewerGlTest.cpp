@@ -5,6 +5,7 @@
 #include "Input.h"
 #include "Overlay.h"
 #include "Scene.h"
+#include "SceneFrame.h"
 #include "ViewerState.h"
 
 #include <GL/freeglut.h>

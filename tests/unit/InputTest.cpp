@@ -1,5 +1,7 @@
 // Keys and drags change the viewer's state exactly and nothing else.
 #include "Input.h"
+#include "Camera.h"
+#include "ShapeKeys.h"
 #include "Scene.h"
 #include "ViewerState.h"
 
@@ -60,9 +62,9 @@ TEST_F(InputTest, NStepsTheLeafCountThroughTwoToTenAndRebuildsTheKnot)
 
 TEST_F(InputTest, DrawModeCyclesThroughThreeModes)
 {
-    EXPECT_EQ(nextDrawMode(0), 1);
-    EXPECT_EQ(nextDrawMode(1), 2);
-    EXPECT_EQ(nextDrawMode(2), 0);
+    EXPECT_EQ(shapekeys::nextDrawMode(0), 1);
+    EXPECT_EQ(shapekeys::nextDrawMode(1), 2);
+    EXPECT_EQ(shapekeys::nextDrawMode(2), 0);
 }
 
 // A drag is a sequence of button events and motions; each row gives the
@@ -121,9 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
                  0, 0, 5, 7, 8},
         DragCase{"WheelUpComesCloserAndDragsNothing", {{Step::Press, 3, 5, 6}, {Step::Move, 0, 50, 60},
                                                        {Step::Release, 3, 7, 8}},
-                 0, 0, 5 - kWheelZoomStep, 7, 8},
+                 0, 0, 5 - camera::kWheelZoomStep, 7, 8},
         DragCase{"WheelDownGoesAway", {{Step::Press, 4, 5, 6}, {Step::Release, 4, 5, 6}, {Step::Press, 4, 5, 6}},
-                 0, 0, 5 + 2 * kWheelZoomStep, 5, 6}),
+                 0, 0, 5 + 2 * camera::kWheelZoomStep, 5, 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputTest, ButtonStatesOtherThanDownAndUpOnlyRecordThePosition)

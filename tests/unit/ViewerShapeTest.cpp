@@ -6,7 +6,7 @@
 #include "Files.h"
 #include "MeshSave.h"
 #include "OutputFile.h"
-#include "Overlay.h"
+#include "OverlayText.h"
 #include "ReproducingCommands.h"
 #include "SaveNames.h"
 #include "ShapeMeshFile.h"
@@ -16,7 +16,7 @@
 #include "TorusKnotCurve.h"
 #include "TubeSoundness.h"
 #include "ViewerOptions.h"
-#include "ViewerState.h"
+#include "Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -145,11 +145,11 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"SectorsDown", stepSectors, -1, {0.2f, 90, 18}, {0.2f, 72, 18}},
                       StepCase{"SectorsOffTheStrideUp", stepSectors, +1, {0.2f, 100, 18}, {0.2f, 108, 18}},
                       StepCase{"SectorsOffTheStrideDown", stepSectors, -1, {0.2f, 100, 18}, {0.2f, 90, 18}},
-                      StepCase{"SectorsStopAtTheMost", stepSectors, +1, {0.2f, kMaxSectorCount, 18}, {0.2f, kMaxSectorCount, 18}},
-                      StepCase{"SectorsFromAnOptionBeyondComeDown", stepSectors, +1, {0.2f, 9000, 18}, {0.2f, kMaxSectorCount, 18}},
-                      StepCase{"SectorsStopAtTheFewest", stepSectors, -1, {0.2f, 18, 18}, {0.2f, kMinSectorCount, 18}},
+                      StepCase{"SectorsStopAtTheMost", stepSectors, +1, {0.2f, kMostSectors, 18}, {0.2f, kMostSectors, 18}},
+                      StepCase{"SectorsFromAnOptionBeyondComeDown", stepSectors, +1, {0.2f, 9000, 18}, {0.2f, kMostSectors, 18}},
+                      StepCase{"SectorsStopAtTheFewest", stepSectors, -1, {0.2f, 18, 18}, {0.2f, kFewestSectors, 18}},
                       StepCase{"SidesUp", stepSides, +1, {0.2f, 90, 18}, {0.2f, 90, 19}},
-                      StepCase{"SidesStopAtTheMost", stepSides, +1, {0.2f, 90, kMaxSideCount}, {0.2f, 90, kMaxSideCount}},
+                      StepCase{"SidesStopAtTheMost", stepSides, +1, {0.2f, 90, kMostSides}, {0.2f, 90, kMostSides}},
                       StepCase{"SidesStopAtThree", stepSides, -1, {0.2f, 90, 3}, {0.2f, 90, 3}},
                       StepCase{"TubeUp", stepTubeRadius, +1, {0.2f, 90, 18}, {0.21f, 90, 18}},
                       StepCase{"TubeDown", stepTubeRadius, -1, {0.15f, 90, 18}, {0.14f, 90, 18}},
@@ -161,7 +161,7 @@ TEST(ShapeKeys, EveryRadiusTheKeysReachReadsBackAsItsOwnDecimal)
 {
     // the printed commands give the radius as text; it must be the float the keys made
     TubeParameters tube{0.01f};
-    for (int k = kTubeRadiusHundredthsMin; k < kTubeRadiusHundredthsMax; ++k) {
+    for (int k = kThinnestTubeHundredths; k < kThickestTubeHundredths; ++k) {
         char text[16];
         std::snprintf(text, sizeof text, "%d.%02d", k / 100, k % 100);
         float parsed = 0.0f;
@@ -189,13 +189,13 @@ TEST(ShapeOverlay, NamesTheShapeItsBuildsAndItsFault)
     shape.torusKnot.q = 5;
     shape.torusKnot.tube.smooth = true;
     TubeSoundness folded{TubeFault::TightBend, "the tube is thicker than its path's tightest bend", TubeFix::None};
-    EXPECT_EQ(inUseLines(shape, 0, 1, false, TubeSoundness{}),
+    EXPECT_EQ(overlaytext::inUseLines(shape, 0, 1, false, ""),
               (std::vector<std::string>{"Shape: torus knot T(3, 5)", "Shading: smooth", "Tube Mode: Project",
                                         "Draw Mode: outlines"}));
     shape.kind = ShapeKind::Curve;
     shape.curve.file = "/some/folder/ring.txt";
     shape.curve.tube.tubeMode = 1;
-    EXPECT_EQ(inUseLines(shape, 16, 0, true, folded),
+    EXPECT_EQ(overlaytext::inUseLines(shape, 16, 0, true, folded.reason),
               (std::vector<std::string>{"Shape: curve ring.txt, 16 points", "Shading: flat", "Tube Mode: Transform",
                                         "Draw Mode: path",
                                         "Not a sound solid: the tube is thicker than its path's tightest bend"}));
@@ -204,9 +204,9 @@ TEST(ShapeOverlay, NamesTheShapeItsBuildsAndItsFault)
 TEST(ShapeOverlay, OnlyTheTrefoilWithItsOwnValuesIsPlain)
 {
     ShapeParameters shape;
-    EXPECT_TRUE(isPlainTrefoil(shape));
+    EXPECT_TRUE(overlaytext::isPlainTrefoil(shape));
     shape.knot.leafCount = 10;
-    EXPECT_TRUE(isPlainTrefoil(shape)) << "key N keeps the overlay as it was";
+    EXPECT_TRUE(overlaytext::isPlainTrefoil(shape)) << "key N keeps the overlay as it was";
     for (const auto& change : std::vector<void (*)(ShapeParameters&)>{
              [](ShapeParameters& s) { s.knot.tube.sideCount = 19; },
              [](ShapeParameters& s) { s.knot.tube.sectorCount = 108; },
@@ -217,7 +217,7 @@ TEST(ShapeOverlay, OnlyTheTrefoilWithItsOwnValuesIsPlain)
              [](ShapeParameters& s) { s.kind = ShapeKind::TorusKnot; }}) {
         ShapeParameters changed = shape;
         change(changed);
-        EXPECT_FALSE(isPlainTrefoil(changed));
+        EXPECT_FALSE(overlaytext::isPlainTrefoil(changed));
     }
 }
 

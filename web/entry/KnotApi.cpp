@@ -1,6 +1,8 @@
 #include "KnotApi.h"
 
-#include "Input.h"
+#include "Camera.h"
+#include "KeyTable.h"
+#include "OverlayText.h"
 #include "MeshBudget.h"
 #include "ReproducingCommands.h"
 #include "ShapeKeys.h"
@@ -10,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <optional>
 #include <string>
 
 #ifdef __EMSCRIPTEN__
@@ -25,6 +28,25 @@ namespace {
 std::string buildError;
 std::string writeError;
 std::string commands;
+std::string text;  // the last lines asked for, held until the next ask
+
+template <typename Lines>
+const char* joinedLines(const Lines& lines)
+{
+    try {
+        text.clear();
+        for (const std::string& line : lines) {
+            if (!text.empty())
+                text += '\n';
+            text += line;
+        }
+    } catch (const std::bad_alloc&) {
+        text.clear();
+    }
+    return text.c_str();
+}
+
+ShapeKind kindOf(int kind) { return static_cast<ShapeKind>(kind >= 0 && kind <= 3 ? kind : 0); }
 
 ShapeParameters record(int kind, int leaves, int p, int q, float major, float minor, float tube, int sectors,
                        int sides, int smooth, int upAxis, int tubeMode)
@@ -221,16 +243,64 @@ KNOT_API int knot_key_next_kind(int kind, int haveCurve)
 
 KNOT_API float knot_key_wheel(float distance, int towards)
 {
-    return wheelDistance(distance, towards != 0);
+    return camera::wheelDistance(distance, towards != 0);
 }
 
-KNOT_API int knot_key_limit(int which)
+KNOT_API int knot_key_next_leaves(int leaves) { return shapekeys::nextLeafCount(leaves); }
+
+KNOT_API const char* knot_key_action(const char* key)
 {
-    using namespace shapekeys;
-    const int limits[] = {kMinSectorCount, kMaxSectorCount, kSectorStep, kMinSideCount, kMaxSideCount,
-                          kTubeRadiusHundredthsMin, kTubeRadiusHundredthsMax};
-    return which >= 0 && which < 7 ? limits[which] : 0;
+    const std::optional<KeyAction> action = actionOfKey(key ? key : "", KeyAudience::Page);
+    return action ? actionWord(*action).data() : "";
 }
+
+KNOT_API const char* knot_help() { return joinedLines(helpLines(KeyAudience::Page)); }
+
+KNOT_API float knot_camera_step(int which)
+{
+    switch (which) {
+    case 0: return camera::kDegreesPerPixel;
+    case 1: return camera::kZoomPerPixel;
+    case 2: return camera::kResetDistance;
+    default: return 0.0f;
+    }
+}
+
+KNOT_API const char* knot_value_lines(const WebShape* shape)
+{
+    if (const TrefoilKnot* knot = shape->knot())
+        return joinedLines(overlaytext::valueLines(*knot));
+    if (const Torus* torus = shape->torus())
+        return joinedLines(overlaytext::valueLines(*torus));
+    if (const CurveTube* tube = shape->curveTube())
+        return joinedLines(overlaytext::valueLines(*tube));
+    return "";
+}
+
+KNOT_API int knot_is_plain(const WebShape* shape, int kind)
+{
+    return kindOf(kind) == ShapeKind::Knot && overlaytext::isPlainTrefoil(shape->used()) ? 1 : 0;
+}
+
+KNOT_API const char* knot_in_use_lines(const WebShape* shape, int kind, int drawMode, int showPath)
+{
+    ShapeParameters shown = shape->used();
+    // a curve not given yet: the knot stands in its place with its tube
+    if (kindOf(kind) == ShapeKind::Curve && shown.kind != ShapeKind::Curve) {
+        const TubeParameters* tube = shown.tube();
+        shown.curve.tube = tube ? *tube : TubeParameters{};
+        shown.curve.file.clear();
+        shown.kind = ShapeKind::Curve;
+    }
+    try {
+        return joinedLines(overlaytext::inUseLines(shown, shape->curvePointCount(), drawMode, showPath != 0,
+                                                   shape->warning()));
+    } catch (const std::bad_alloc&) {
+        return "";
+    }
+}
+
+KNOT_API const char* knot_hint(int plain) { return plain ? overlaytext::kLeavesHint : overlaytext::kHelpHint; }
 
 KNOT_API const char* knot_commands(const WebShape* shape, int width, int height, int drawMode, int showPath,
                                    int showTorus, int texture, float yaw, float pitch, float distance)

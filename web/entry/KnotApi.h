@@ -36,7 +36,7 @@ double knot_used(const WebShape* shape, int field);
 // The same value of a record as a program starts from it, before any clamp: the page's defaults.
 double knot_default(int kind, int field);
 
-// Writes the closed mesh as a file (0 glb, 1 stl, 2 obj); its bytes stay until the next write.
+// Writes the closed mesh as a file (0 glb, 1 stl, 2 obj, 3 3mf); its bytes stay until the next write.
 // 1 on success, else 0 and knot_write_error() says why.
 int knot_write(WebShape* shape, int format);
 const char* knot_write_error();
@@ -56,9 +56,27 @@ float knot_key_tube(float tube, int direction);
 int knot_key_next_torus_knot(int p, int q, int which);
 int knot_key_next_kind(int kind, int haveCurve);
 float knot_key_wheel(float distance, int towards);
-// The keys' limits, for the help: 0 fewest sectors, 1 most, 2 the sector step, 3 fewest sides,
-// 4 most, 5 thinnest tube and 6 thickest, in hundredths.
-int knot_key_limit(int which);
+// N on the knot: the next number of leaves, 10 wrapping to 2.
+int knot_key_next_leaves(int leaves);
+
+// The page's keys, from the viewer's one key table: the action of a key (named as
+// KeyboardEvent.key names it) as a word ("next-value", "fewer-sectors", ..., "help"), or an
+// empty string for a key that does nothing on the page.
+const char* knot_key_action(const char* key);
+// The help panel's lines, one a line.
+const char* knot_help();
+// The mouse: 0 degrees a pixel of a left drag, 1 camera distance a pixel of a right drag,
+// 2 the distance R resets the camera to.
+float knot_camera_step(int which);
+
+// The overlay, in the viewer's words, one a line: the value lines read from the shape's mesh;
+// whether the shape is the plain trefoil (`kind` is the kind edited, a ShapeKind), which has
+// no more than those; the lines of what is in use below them (for a curve not given yet the
+// shape in its place is the knot); the hint at the bottom for a plain trefoil or another shape.
+const char* knot_value_lines(const WebShape* shape);
+int knot_is_plain(const WebShape* shape, int kind);
+const char* knot_in_use_lines(const WebShape* shape, int kind, int drawMode, int showPath);
+const char* knot_hint(int plain);
 
 // The viewer's key C: the knot-export and knot-render command lines (one a line) that make the
 // shape's mesh and the view's picture again. `drawMode` 0 fill, 1 outlines, 2 points; `texture`

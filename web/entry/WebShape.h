@@ -50,6 +50,10 @@ public:
 
     const IndexedMesh& mesh() const;
     const TubeMesh* tube() const;
+    // The shape by its kind, for the overlay's value lines; null for the other kinds.
+    const TrefoilKnot* knot() const { return built ? built->knot() : nullptr; }
+    const Torus* torus() const { return built ? built->torus() : nullptr; }
+    const CurveTube* curveTube() const { return curve ? &*curve : built ? built->curveTube() : nullptr; }
 
     // Floats or 32-bit numbers, as the array holds; an empty span for a shape without it.
     std::span<const float> floats(WebArray which) const;

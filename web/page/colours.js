@@ -1,4 +1,4 @@
-// The desktop viewer's light, materials and colours (app/Scene.h), and the
+// The desktop viewer's light, materials and colours (scene/Colours.h), and the
 // fixed-function lighting terms they make.
 export const light = {
   ambient: [0.3, 0.3, 0.3],

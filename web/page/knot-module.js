@@ -60,6 +60,7 @@ export async function loadShapes(settings = {}) {
     used.kind = shapeKinds[used.kind];
     used.smooth = used.smooth === 1;
     return {
+      pointer,
       error: text(wasm._knot_error(pointer)),
       warning: text(wasm._knot_warning(pointer)),
       used,
@@ -94,9 +95,27 @@ export async function loadShapes(settings = {}) {
     nextTorusKnot: (p, q) => [wasm._knot_key_next_torus_knot(p, q, 0), wasm._knot_key_next_torus_knot(p, q, 1)],
     nextKind: (kind, haveCurve) => shapeKinds[wasm._knot_key_next_kind(shapeKinds.indexOf(kind), haveCurve ? 1 : 0)],
     wheel: (distance, towards) => wasm._knot_key_wheel(distance, towards ? 1 : 0),
-    limits: Object.fromEntries(['fewestSectors', 'mostSectors', 'sectorStep', 'fewestSides', 'mostSides',
-      'thinnestTube', 'thickestTube'].map((name, k) => [name, wasm._knot_key_limit(k)])),
+    nextLeaves: (leaves) => wasm._knot_key_next_leaves(leaves),
+    // the viewer's key table: a KeyboardEvent.key's action word, or '' for none
+    action: (key) => withString(key, (pointer) => text(wasm._knot_key_action(pointer))),
+    help: text(wasm._knot_help()).split('\n'),
+    // as the decimals the C++ floats stand for: 0.2, not 0.20000000298
+    degreesPerPixel: Number(wasm._knot_camera_step(0).toPrecision(7)),
+    zoomPerPixel: Number(wasm._knot_camera_step(1).toPrecision(7)),
+    resetDistance: Number(wasm._knot_camera_step(2).toPrecision(7)),
+  };
+  const lines = (pointer) => {
+    const all = text(pointer);
+    return all === '' ? [] : all.split('\n');
+  };
+  // The viewer's overlay words for shapes of build(): `kind` is the kind edited.
+  const overlay = {
+    values: (shape) => lines(wasm._knot_value_lines(shape.pointer)),
+    isPlain: (shape, kind) => wasm._knot_is_plain(shape.pointer, shapeKinds.indexOf(kind)) === 1,
+    inUse: (shape, kind, view) =>
+      lines(wasm._knot_in_use_lines(shape.pointer, shapeKinds.indexOf(kind), view.drawMode, view.showPath ? 1 : 0)),
+    hint: (plain) => text(wasm._knot_hint(plain ? 1 : 0)),
   };
 
-  return { build, defaults, keys };
+  return { build, defaults, keys, overlay };
 }

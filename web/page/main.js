@@ -1,13 +1,10 @@
 // The page: the wasm shapes, the WebGL scene, the controls, keys and mouse,
 // the address that holds the state, downloads and dropped curve files.
 import { loadShapes } from './knot-module.js';
-import { helpHint, helpLines, hint, inUseLines, isPlainTrefoil, overlayLines } from './overlay.js';
 import { defaultView, kindFields, readAddress, writeAddress } from './page-state.js';
 import { pictureWithText, saveBytes } from './downloads.js';
 import { SceneRenderer } from './scene-renderer.js';
 
-const zoomPerPixel = 0.2;
-const leafRange = [2, 10];  // the N key wraps from 10 to 2, as the desktop's
 const byId = (id) => document.getElementById(id);
 
 class KnotPage {
@@ -77,18 +74,19 @@ class KnotPage {
     if (!this.knotShape || !this.torusShape)
       return;
     const kind = this.record.kind;
-    this.lines = overlayLines(kind, this.knotShape, this.torusShape);
+    const overlay = this.shapes.overlay;
     // the torus's values come from the scene's torus, the knot's from the knot in its place
-    byId('values').textContent = this.lines.join('\n');
-    const plain = isPlainTrefoil(kind, this.knotShape.used, this.shapes.defaults);
     const shown = kind === 'torus' ? this.torusShape : this.knotShape;
-    this.inUse = plain ? [] : inUseLines(kind, shown, this.view, this.curve?.name ?? '');
+    this.lines = overlay.values(shown);
+    byId('values').textContent = this.lines.join('\n');
+    const plain = overlay.isPlain(this.knotShape, kind);
+    this.inUse = plain ? [] : overlay.inUse(shown, kind, this.view);
     const inUse = byId('in-use');
     inUse.hidden = plain;
     inUse.style.top = `${2 + 13 * this.lines.length}px`;
     inUse.textContent = this.inUse.join('\n');
     // N's hint for the desktop's own scene; for any other the H hint, backed as the lines above
-    this.hint = plain ? hint : helpHint;
+    this.hint = overlay.hint(plain);
     byId('hint').textContent = this.hint;
     byId('hint').classList.toggle('backed', !plain);
     byId('help').hidden = !this.showHelp;
@@ -179,7 +177,7 @@ class KnotPage {
       this.changed();
     }, { passive: false });
     document.addEventListener('keydown', (event) => this.onKey(event));
-    byId('help').textContent = helpLines(this.shapes.keys.limits).join('\n');
+    byId('help').textContent = this.shapes.keys.help.join('\n');
 
     document.addEventListener('dragover', (event) => {
       event.preventDefault();
@@ -232,10 +230,10 @@ class KnotPage {
     this.pointer.y = event.clientY;
     // 1 degree a pixel; right drag zooms, down comes closer
     if (this.pointer.button === 0) {
-      this.view.yaw += dx;
-      this.view.pitch += dy;
+      this.view.yaw += dx * this.shapes.keys.degreesPerPixel;
+      this.view.pitch += dy * this.shapes.keys.degreesPerPixel;
     } else if (this.pointer.button === 2) {
-      this.view.distance -= dy * zoomPerPixel;
+      this.view.distance -= dy * this.shapes.keys.zoomPerPixel;
     }
     this.changed();
   }
@@ -248,64 +246,66 @@ class KnotPage {
       return;
     if (target instanceof HTMLSelectElement)
       return;
-    const view = this.view;
-    const key = event.key.length === 1 ? event.key.toLowerCase() : event.key;
-    const shapeKey = this.shapeKey(key);
+    // what a key does is the viewer's key table's, through the wasm
+    const action = this.shapes.keys.action(event.key);
+    if (!action)
+      return;
+    event.preventDefault();
+    const shapeKey = this.shapeKey(action);
     if (shapeKey !== null) {
-      event.preventDefault();
       if (shapeKey)
         this.changed({ shape: true });
       return;
     }
-    switch (key) {
-    case ' ': view.showTexture = !view.showTexture; break;
-    case 'd': view.drawMode = (view.drawMode + 1) % 3; break;
-    case 'p': view.showPath = !view.showPath; break;
-    case 't': view.showTorus = !view.showTorus; break;
-    case 'r': this.resetCamera(); break;
-    case 'h': case '?': case 'F1': this.showHelp = !this.showHelp; break;
-    case 'i': this.download('png'); break;
-    case 'e': this.download('3mf'); this.download('glb'); break;
-    case 'c': this.showCommands(); break;
+    const view = this.view;
+    switch (action) {
+    case 'texture': view.showTexture = !view.showTexture; break;
+    case 'draw-mode': view.drawMode = (view.drawMode + 1) % 3; break;
+    case 'path': view.showPath = !view.showPath; break;
+    case 'torus': view.showTorus = !view.showTorus; break;
+    case 'reset-camera': this.resetCamera(); break;
+    case 'help': this.showHelp = !this.showHelp; break;
+    case 'save-picture': this.download('png'); break;
+    case 'save-mesh': this.download('3mf'); this.download('glb'); break;
+    case 'commands': this.showCommands(); break;
     default: return;
     }
-    event.preventDefault();
     this.changed();
   }
 
-  // The keys that change the shape, as the desktop viewer's (app/ShapeKeys, through the wasm):
-  // true when the record changed, false for a key of the set that changes nothing here, null
-  // for any other key. The steps start from the values the shape used, as the desktop's do.
-  shapeKey(key) {
+  // The actions that change the shape, as the desktop viewer's (controls/ShapeKeys, through the
+  // wasm): true when the record changed, false for one that changes nothing here, null for any
+  // other action. The steps start from the values the shape used, as the desktop's do.
+  shapeKey(action) {
     const record = this.record;
     const kind = record.kind;
     const keys = this.shapes.keys;
     const used = this.knotShape?.used.kind === kind ? this.knotShape.used : record;
-    const tubeStep = { ',': ['sectors', -1], '<': ['sectors', -1], '.': ['sectors', 1], '>': ['sectors', 1],
-      '[': ['sides', -1], ']': ['sides', 1], '-': ['tube', -1], '_': ['tube', -1], '+': ['tube', 1], '=': ['tube', 1] };
-    if (key in tubeStep) {
+    const tubeStep = { 'fewer-sectors': ['sectors', -1], 'more-sectors': ['sectors', 1], 'fewer-sides': ['sides', -1],
+      'more-sides': ['sides', 1], 'thinner-tube': ['tube', -1], 'thicker-tube': ['tube', 1] };
+    if (action in tubeStep) {
       // the torus has no tube to step
       if (kind === 'torus')
         return false;
-      const [name, direction] = tubeStep[key];
+      const [name, direction] = tubeStep[action];
       // a radius as the decimal it stands for (0.16, not the float's 0.1599999964...), for the address
       const stepped = keys[name](used[name], direction);
       record[name] = name === 'tube' ? Number(stepped.toPrecision(7)) : stepped;
       return true;
     }
-    switch (key) {
-    case 's':
-    case 'm':
+    switch (action) {
+    case 'shading':
+    case 'tube-mode':
       if (kind === 'torus')
         return false;
-      if (key === 's')
+      if (action === 'shading')
         record.smooth = !used.smooth;
       else
         record.tubeMode = used.tubeMode === 1 ? 0 : 1;
       return true;
-    case 'n':
+    case 'next-value':
       if (kind === 'knot') {
-        record.leaves = record.leaves + 1 > leafRange[1] ? leafRange[0] : record.leaves + 1;
+        record.leaves = keys.nextLeaves(record.leaves);
         return true;
       }
       if (kind === 'torus-knot') {
@@ -314,7 +314,7 @@ class KnotPage {
       }
       // a curve has no count of its own to step
       return false;
-    case 'k': {
+    case 'next-shape': {
       const next = keys.nextKind(kind, Boolean(this.curve));
       this.record = this.shapes.defaults(next);
       return true;

@@ -241,7 +241,21 @@ describe('the viewer\'s shape keys', () => {
     const helpShown = () => page.$eval('#help', (e) => !e.hidden);
     await page.keyboard.press('h');
     assert.equal(await helpShown(), true);
-    assert.match(await page.$eval('#help', (e) => e.textContent), /, \.\s+fewer or more sectors \(18 to 216, by 18\)/);
+    // the viewer's help, line for line, but where the page downloads or is given a dropped file,
+    // and without the Escape that a page cannot quit with
+    const pageWords = {
+      K: 'next shape: knot, torus knot, curve (a dropped file)',
+      I: 'download the picture as PNG',
+      E: 'download the mesh as 3MF and glb',
+      C: 'show the knot-export and knot-render commands',
+    };
+    const viewerHelp = execFileSync(process.env.KNOT_NATIVE_HELP).toString().trimEnd().split('\n');
+    const expected = viewerHelp.filter((line) => !line.startsWith('  Escape')).map((line) => {
+      const key = line.slice(2, 13).trim();
+      return key in pageWords ? line.slice(0, 13) + pageWords[key] : line;
+    });
+    assert.deepEqual((await page.$eval('#help', (e) => e.textContent)).split('\n'), expected);
+    assert.ok(expected.includes('  , .        fewer or more sectors (18 to 216, by 18)'));
     await page.keyboard.press('F1');
     assert.equal(await helpShown(), false);
 

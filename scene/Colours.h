@@ -1,15 +1,5 @@
-// The two shapes the viewer shows, built before main runs, and the colours it draws them with.
+// The light, the materials and the colours the scene is drawn with.
 #pragma once
-
-#include "CurveTube.h"
-#include "Torus.h"
-#include "TrefoilKnot.h"
-
-extern TrefoilKnot knot;
-extern Torus torus;
-// Drawn in the knot's place when set: the torus knots and curves of knot-render and of the
-// viewer's shape keys (ShownShape.h).
-extern const CurveTube* tubeInPlaceOfKnot;
 
 namespace colours {
 inline constexpr float lightAmbient[4] = {0.3f, 0.3f, 0.3f, 1.0f};

@@ -1,5 +1,6 @@
 #include "ShapeKeys.h"
 
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,18 +28,18 @@ void stepSectors(TubeParameters& tube, int direction)
 {
     // a count off the stride (from --sectors) goes to the stride's next mark first
     const int marks = direction > 0 ? tube.sectorCount / kSectorStep + 1 : (tube.sectorCount - 1) / kSectorStep;
-    tube.sectorCount = std::clamp(marks * kSectorStep, kMinSectorCount, kMaxSectorCount);
+    tube.sectorCount = std::clamp(marks * kSectorStep, kFewestSectors, kMostSectors);
 }
 
 void stepSides(TubeParameters& tube, int direction)
 {
-    tube.sideCount = std::clamp(tube.sideCount + (direction > 0 ? 1 : -1), kMinSideCount, kMaxSideCount);
+    tube.sideCount = std::clamp(tube.sideCount + (direction > 0 ? 1 : -1), kFewestSides, kMostSides);
 }
 
 void stepTubeRadius(TubeParameters& tube, int direction)
 {
     const int hundredths = static_cast<int>(std::lround(tube.tubeRadius * 100.0f)) + (direction > 0 ? 1 : -1);
-    const int kept = std::clamp(hundredths, kTubeRadiusHundredthsMin, kTubeRadiusHundredthsMax);
+    const int kept = std::clamp(hundredths, kThinnestTubeHundredths, kThickestTubeHundredths);
     // the float nearest the decimal, as the option parser reads "0.21"
     tube.tubeRadius = static_cast<float>(kept / 100.0);
 }
@@ -57,5 +58,13 @@ ShapeKind nextKind(ShapeKind kind, bool haveCurveFile)
     }
     return ShapeKind::Knot;
 }
+
+int nextLeafCount(int leafCount)
+{
+    const int next = leafCount + 1;
+    return next > TrefoilKnotParameters::kViewerMaxLeafCount ? TrefoilKnotParameters::kMinLeafCount : next;
+}
+
+int nextDrawMode(int drawMode) { return (drawMode + 1) % 3; }
 
 }  // namespace shapekeys

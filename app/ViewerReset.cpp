@@ -1,10 +1,6 @@
-#include "ViewerState.h"
+#include "ViewerStart.h"
 
 #include "Scene.h"
-
-#include <GL/freeglut.h>
-
-ViewerState viewerState{.overlayFont = GLUT_BITMAP_8_BY_13};
 
 void initViewerState()
 {

@@ -1,6 +1,9 @@
-// The viewer's one global state record, read and written only on the GLUT thread.
+// What the viewer shows and how: the camera, the window, the switches of the keys. The viewer
+// and knot-render keep one such record (scene/Scene.h), read and written on the GL thread; the
+// page fills one for the commands it prints.
 #pragma once
 
+#include "Camera.h"
 #include "ShapeParameters.h"
 
 #include <string>
@@ -8,7 +11,7 @@
 struct ViewerState {
     int windowWidth = 800;
     int windowHeight = 800;
-    float cameraDistance = 5.0f;
+    float cameraDistance = camera::kResetDistance;
     float cameraAngleX = 0.0f;  // degrees, from vertical drags
     float cameraAngleY = 0.0f;  // degrees, from horizontal drags
     float mouseX = 0.0f;        // last recorded pointer position, window pixels
@@ -35,9 +38,3 @@ struct ViewerState {
     bool screenshotAsked = false;   // the next frame is saved once it is drawn (I)
     std::string textureFile = {};   // where the texture came from, absolute, for knot-render's command
 };
-
-extern ViewerState viewerState;
-
-// Every default above except textureId and overlayFont, then the knot's report (unless a tube
-// is shown in its place).
-void initViewerState();

@@ -29,7 +29,7 @@ bool sameKnot(const TrefoilKnotParameters& a, const TrefoilKnotParameters& b)
 
 void showKnot(const TrefoilKnotParameters& asked)
 {
-    // the knot rebuilds only for a change, and N alone as key N always did
+    // the knot rebuilds only for a change, and for N alone steps its leaves as key N does
     const TrefoilKnotParameters now = knot.parameters();
     TrefoilKnotParameters withAskedLeaves = now;
     withAskedLeaves.leafCount = asked.leafCount;
@@ -91,12 +91,3 @@ const TubeMesh& shownTube()
 const TubeSoundness& shownSoundness() { return soundness; }
 
 std::size_t shownCurvePointCount() { return used.kind == ShapeKind::Curve ? curvePoints : 0; }
-
-bool isPlainTrefoil(const ShapeParameters& shape)
-{
-    if (shape.kind != ShapeKind::Knot)
-        return false;
-    TrefoilKnotParameters plain;
-    plain.leafCount = shape.knot.leafCount;
-    return sameKnot(plain, shape.knot);
-}

@@ -1,6 +1,6 @@
 // The shape the viewer shows in the knot's place, as the keys and options
 // change it: the trefoil is the global `knot` itself (so the default scene is
-// the one it always was); a torus knot or a curve is a BuiltShape whose tube
+// the scene's own knot); a torus knot or a curve is a BuiltShape whose tube
 // the scene draws instead (tubeInPlaceOfKnot). Each change rebuilds at once;
 // the next frame shows it.
 #pragma once
@@ -27,7 +27,3 @@ const TubeMesh& shownTube();
 const TubeSoundness& shownSoundness();
 // The points of the shown curve's file, 0 for the other kinds.
 std::size_t shownCurvePointCount();
-
-// The viewer's own trefoil: only its N may differ from the defaults, so that the overlay
-// shows the lines it always showed.
-bool isPlainTrefoil(const ShapeParameters& shape);
