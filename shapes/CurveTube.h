@@ -25,8 +25,9 @@ public:
     static constexpr std::size_t kMinSamples = 4;       // a curve of fewer samples (or unpaired tangents) gives no tube
 
     // Starts empty, then set(...) with the same values.
-    explicit CurveTube(CurveSamples curve = {}, float tubeRadius = kDefaultTubeRadius, int sideCount = 18,
-                       bool smooth = false, int upAxis = 3, int tubeMode = 0);
+    explicit CurveTube(CurveSamples curve = {}, float tubeRadius = kDefaultTubeRadius,
+                       int sideCount = TubeParameters::kDefaultSideCount, bool smooth = TubeParameters::kDefaultSmooth,
+                       int upAxis = TubeParameters::kDefaultUpAxis, int tubeMode = TubeParameters::kDefaultTubeMode);
     // The same from a record; its sectorCount is not used, since the samples decide the sectors.
     CurveTube(CurveSamples curve, const TubeParameters& tube);
 

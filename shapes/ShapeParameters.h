@@ -14,25 +14,38 @@
 // The kinds of shape a program can build.
 enum class ShapeKind { Knot, Torus, TorusKnot, Curve };
 
-// The values of a tube swept along a closed path, whatever the path.
+// The values of a tube swept along a closed path, whatever the path; a record of a kind
+// starts from that kind's radius and sectors, the rest are every tube's.
 struct TubeParameters {
-    float tubeRadius = 0.2f;  // stored only if > 0 (NaN never), else the kind's default stays
-    int sectorCount = 90;     // samples along the path; raised to the kind's minimum
-    int sideCount = 18;       // points around the tube; raised to kMinSideCount
-    bool smooth = false;      // one vertex a ring point, or four vertices and one normal a quad
-    int upAxis = 3;           // 1 X, 2 Y, 3 Z; anything else is Z
-    int tubeMode = 0;         // 0 Project (rings carried along the path), 1 Transform
-
+    static constexpr float kDefaultTubeRadius = 0.2f;  // the trefoil's
+    static constexpr int kDefaultSectorCount = 90;      // the trefoil's
+    static constexpr int kDefaultSideCount = 18;
+    static constexpr bool kDefaultSmooth = false;
+    static constexpr int kDefaultUpAxis = 3;
+    static constexpr int kDefaultTubeMode = 0;
     static constexpr int kMinSideCount = 2;
+
+    float tubeRadius = kDefaultTubeRadius;  // stored only if > 0 (NaN never), else the kind's default stays
+    int sectorCount = kDefaultSectorCount;  // samples along the path; raised to the kind's minimum
+    int sideCount = kDefaultSideCount;      // points around the tube; raised to kMinSideCount
+    bool smooth = kDefaultSmooth;           // one vertex a ring point, or four vertices and one normal a quad
+    int upAxis = kDefaultUpAxis;            // 1 X, 2 Y, 3 Z; anything else is Z
+    int tubeMode = kDefaultTubeMode;        // 0 Project (rings carried along the path), 1 Transform
 };
+
+// Torus knots and curves: the tube's radius kept when one that is not > 0 is given, the
+// samples along them, and the fewest samples the samplers take.
+inline constexpr float kDefaultCurveTubeRadius = 0.15f;
+inline constexpr int kDefaultCurveSampleCount = 180;
+inline constexpr int kMinCurveSampleCount = 3;
 
 // The trefoil family: P(t) = (r sin t - R sin((N-1) t), R cos((N-1) t) + r cos t, r sin(N t)).
 struct TrefoilKnotParameters {
     static constexpr float kDefaultMajorRadius = 1.0f;
     static constexpr float kDefaultMinorRadius = 0.5f;
-    static constexpr float kDefaultTubeRadius = 0.2f;
+    static constexpr float kDefaultTubeRadius = TubeParameters::kDefaultTubeRadius;
     static constexpr int kDefaultLeafCount = 3;
-    static constexpr int kDefaultSectorCount = 90;
+    static constexpr int kDefaultSectorCount = TubeParameters::kDefaultSectorCount;
     static constexpr int kMinLeafCount = 2;         // smaller leaf counts are raised to this
     static constexpr int kViewerMaxLeafCount = 10;  // the viewer's N key wraps from here to kMinLeafCount
     static constexpr int kMinSectorCount = 18;      // smaller sector counts are raised to this
@@ -54,33 +67,32 @@ struct TorusKnotParameters {
     int q = kDefaultQ;
     float majorRadius = kDefaultMajorRadius;  // a radius that is not > 0 keeps its default
     float minorRadius = kDefaultMinorRadius;
-    TubeParameters tube{0.15f, 180};
+    TubeParameters tube{kDefaultCurveTubeRadius, kDefaultCurveSampleCount};
 };
 
 // A closed curve through the points of a file (one point a line), followed by a smooth spline.
 struct CurveParameters {
     std::string file;  // the curve file; its errors name it as given
-    TubeParameters tube{0.15f, 180};
+    TubeParameters tube{kDefaultCurveTubeRadius, kDefaultCurveSampleCount};
 };
 
 // The torus of the viewer's scene, around the Z axis before the up-axis turn.
 struct TorusParameters {
+    static constexpr float kDefaultMajorRadius = 1.0f;
+    static constexpr float kDefaultMinorRadius = 0.5f;
+    static constexpr int kDefaultSectorCount = 90;
+    static constexpr int kDefaultSideCount = 18;
+    static constexpr bool kDefaultSmooth = true;
     static constexpr int kMinSectorCount = 3;  // smaller sector counts are raised to this
     static constexpr int kMinSideCount = 2;    // smaller side counts are raised to this
 
-    float majorRadius = 1.0f;  // stored only if > 0, else 1 stays
-    float minorRadius = 0.5f;  // stored only if > 0, else 0.5 stays
-    int sectorCount = 90;      // around the axis
-    int sideCount = 18;        // around the tube
-    bool smooth = true;
-    int upAxis = 3;
+    float majorRadius = kDefaultMajorRadius;  // stored only if > 0, else the default stays
+    float minorRadius = kDefaultMinorRadius;  // stored only if > 0, else the default stays
+    int sectorCount = kDefaultSectorCount;    // around the axis
+    int sideCount = kDefaultSideCount;        // around the tube
+    bool smooth = kDefaultSmooth;
+    int upAxis = TubeParameters::kDefaultUpAxis;
 };
-
-// Torus knots and curves: the tube's radius kept when one that is not > 0 is given, the
-// samples along them, and the fewest samples the samplers take.
-inline constexpr float kDefaultCurveTubeRadius = 0.15f;
-inline constexpr int kDefaultCurveSampleCount = 180;
-inline constexpr int kMinCurveSampleCount = 3;
 
 // One shape of any kind, as a program's options describe it: the record of `kind` is the one used.
 struct ShapeParameters {

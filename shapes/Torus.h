@@ -12,8 +12,10 @@
 
 class Torus : public IndexedMesh {
 public:
-    Torus(float majorRadius = 1.0f, float minorRadius = 0.5f, int sectorCount = 90, int sideCount = 18,
-          bool smooth = true, int upAxis = 3);
+    Torus(float majorRadius = TorusParameters::kDefaultMajorRadius,
+          float minorRadius = TorusParameters::kDefaultMinorRadius,
+          int sectorCount = TorusParameters::kDefaultSectorCount, int sideCount = TorusParameters::kDefaultSideCount,
+          bool smooth = TorusParameters::kDefaultSmooth, int upAxis = TubeParameters::kDefaultUpAxis);
     // The same from a record.
     explicit Torus(const TorusParameters& parameters);
 
@@ -52,9 +54,9 @@ public:
 private:
     void rebuild();
 
-    // a radius the caller gave as <= 0 keeps these, the viewer's own values
-    float majorRadius = 1.0f;
-    float minorRadius = 0.5f;
+    // a radius the caller gave as <= 0 keeps these
+    float majorRadius = TorusParameters::kDefaultMajorRadius;
+    float minorRadius = TorusParameters::kDefaultMinorRadius;
     int sectorCount = 3;
     int sideCount = 2;
     bool smooth = true;

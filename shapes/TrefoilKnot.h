@@ -33,8 +33,13 @@ public:
 
     // Starts empty, then set(...) with the same values. A radius that is not > 0
     // keeps the default (1, 0.5 or 0.2).
-    TrefoilKnot(float majorRadius = 1.0f, float minorRadius = 0.5f, float tubeRadius = 0.2f, int leafCount = 3,
-                int sectorCount = 90, int sideCount = 18, bool smooth = false, int upAxis = 3, int tubeMode = 0);
+    TrefoilKnot(float majorRadius = TrefoilKnotParameters::kDefaultMajorRadius,
+                float minorRadius = TrefoilKnotParameters::kDefaultMinorRadius,
+                float tubeRadius = TrefoilKnotParameters::kDefaultTubeRadius,
+                int leafCount = TrefoilKnotParameters::kDefaultLeafCount,
+                int sectorCount = TrefoilKnotParameters::kDefaultSectorCount,
+                int sideCount = TubeParameters::kDefaultSideCount, bool smooth = TubeParameters::kDefaultSmooth,
+                int upAxis = TubeParameters::kDefaultUpAxis, int tubeMode = TubeParameters::kDefaultTubeMode);
     // The same from a record.
     explicit TrefoilKnot(const TrefoilKnotParameters& parameters);
 
@@ -89,9 +94,9 @@ private:
     // Path samples, segments and tangents, and the circle, each at its exact size.
     void buildPathAndSection();
 
-    // a radius the caller gave as <= 0 keeps these, the viewer's own values (the tube's 0.2 too)
-    float majorRadius = 1.0f;
-    float minorRadius = 0.5f;
-    int leafCount = 2;
+    // a radius the caller gave as <= 0 keeps these (and the tube's own default)
+    float majorRadius = TrefoilKnotParameters::kDefaultMajorRadius;
+    float minorRadius = TrefoilKnotParameters::kDefaultMinorRadius;
+    int leafCount = TrefoilKnotParameters::kDefaultLeafCount;
     std::vector<float> pathTangents;
 };
