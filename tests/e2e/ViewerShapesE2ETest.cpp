@@ -84,6 +84,26 @@ protected:
         return found;
     }
 
+    // The printed line of `tool` beside the viewer, however its path is quoted: the line whose
+    // first word, as a shell reads it, is the tool's path.
+    std::string commandOf(ViewerProcess& viewer, const std::string& tool)
+    {
+        const std::string program = buildDir() + "/" + tool;
+        std::string found;
+        waitUntil([&] {
+            viewer.drain(20);
+            for (const std::string& line : viewer.lines()) {
+                if (line.find(tool + " ") == std::string::npos && line.find(tool + "' ") == std::string::npos)
+                    continue;
+                const RunResult word = run("/bin/sh", {"-c", "eval \"set -- $1\" && printf %s \"$1\"", "sh", line});
+                if (word.status == 0 && word.out == program)
+                    found = line;
+            }
+            return !found.empty();
+        });
+        return found;
+    }
+
     TempDir temp{"knot-viewer-shapes"};
     const std::string title = "knot-viewer-shapes-" + std::to_string(::getpid());
     Screenshot first;
@@ -331,8 +351,10 @@ TEST_F(ViewerShapes, MeshSaveIsOneSolidForTheSlicerAndTheWebAndTheCommandsMakeIt
     const Screenshot shown = viewer->captureWhen([&](const Screenshot& s) { return differingPixels(s, first) > 3000; });
     viewer->xdotool("key e key c");
     EXPECT_EQ(lineStarting(*viewer, "saved "), "saved knot-0002.3mf and knot-0002.glb");
-    const std::string exportLine = lineStarting(*viewer, buildDir() + "/knot-export ");
-    const std::string renderLine = lineStarting(*viewer, buildDir() + "/knot-render ");
+    const std::string exportLine = commandOf(*viewer, "knot-export");
+    const std::string renderLine = commandOf(*viewer, "knot-render");
+    ASSERT_FALSE(exportLine.empty());
+    ASSERT_FALSE(renderLine.empty());
     close(viewer);
     EXPECT_EQ(readFile(work / "knot-0001.3mf"), "an earlier mesh");
     EXPECT_NE(exportLine.find("--sides 19 --smooth"), std::string::npos) << exportLine;
@@ -350,7 +372,8 @@ TEST_F(ViewerShapes, MeshSaveIsOneSolidForTheSlicerAndTheWebAndTheCommandsMakeIt
 
     // the printed commands, run as a user runs them, give the same bytes and the same picture
     const auto swapOutput = [](std::string line, const std::string& from, const std::string& to) {
-        return line.replace(line.rfind(" -o " + from), 4 + from.size(), " -o " + to);
+        const std::size_t at = line.rfind(" -o " + from);
+        return at == std::string::npos ? line : line.replace(at, 4 + from.size(), " -o " + to);
     };
     for (const std::string format : {"3mf", "glb"}) {
         const RunResult r = run("/bin/sh", {"-c", swapOutput(exportLine, "knot.3mf", "again." + format)}, here);
