@@ -39,7 +39,7 @@ std::vector<tooloptions::Option> optionTable(ViewerOptions& o)
 
 std::string misplacedOption(const ViewerOptions& o)
 {
-    return shapeoptions::misplacedInKnotsPlace(o.given, o.shape.kind);
+    return shapeoptions::misplacedOption(o.given, o.shape.kind);
 }
 
 ViewerCommandLine failure(std::string error)
@@ -90,26 +90,26 @@ std::vector<std::string_view> withoutGlutOptions(int argc, const char* const* ar
 // the help below names the limits in words
 static_assert(TrefoilKnot::kMinLeafCount == 2 && TrefoilKnot::kViewerMaxLeafCount == 10);
 
-const char* viewerHelpText()
+std::string viewerHelpText()
 {
     return "Usage: knot-viewer [GLUT OPTION]... [OPTION]...\n"
            "Shows a tube swept along a knot, beside a translucent torus, in a window; every\n"
            "value of the tube changes live by key (press H in the window for the keys).\n"
            "GLUT's own options (-display DISPLAY, -geometry WxH+X+Y, ...) are taken first.\n"
            "\n"
-           "      --shape SHAPE      knot (default: the trefoil), torus-knot or curve\n"
-           "      --leaves N         the knot's leaves, 2 to 10 (default 3)\n"
-           "      --p P, --q Q       torus-knot: turns about the axis and through the hole,\n"
-           "                         coprime and at least 1 (default T(2, 3))\n"
-           "      --major R, --minor R  the knot's radii (default 1 and 0.5; torus-knot 1, 0.4)\n"
-           "      --curve-file FILE  curve (required): one point a line, x y z; the loop\n"
-           "                         closes back to the first point; a smooth spline through\n"
-           "                         the points is swept (see knot-export --help)\n"
-           "      --tube R           tube radius (default 0.2; torus-knot and curve 0.15)\n"
-           "      --sectors N        steps along the path (default 90; torus-knot, curve 180)\n"
-           "      --sides N          steps around the tube (default 18)\n"
-           "      --smooth, --flat   one normal per vertex, or one per quad (default flat)\n"
-           "      --tube-mode MODE   project (default) or transform\n"
+           "      --shape SHAPE      knot (default: the trefoil), torus-knot or curve\n" +
+           shapeoptions::shapeOptionHelp({
+               {"leaves", "From 2 to 10, the range of key N"},
+               {"p"},
+               {"major"},
+               {"minor"},
+               {"curve-file"},
+               {"tube", "A tube thicker than the curve's tightest bend is shown, with a warning"},
+               {"sectors"},
+               {"sides"},
+               {"smooth"},
+               {"tube-mode"},
+           }) +
            "      --texture FILE     the texture image (default grid4096x512.png in the\n"
            "                         working folder, else beside the program)\n"
            "  -h, --help             show this help and exit\n"

@@ -32,5 +32,5 @@ ViewerCommandLine parseViewerCommandLine(const std::vector<std::string_view>& ar
 // and -geometry with their values, -direct, -indirect, -iconic, -gldebug and -sync.
 std::vector<std::string_view> withoutGlutOptions(int argc, const char* const* argv);
 
-const char* viewerHelpText();
+std::string viewerHelpText();
 const char* viewerVersionText();

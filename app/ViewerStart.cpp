@@ -44,7 +44,7 @@ int startFromCommandLine(int argc, char** argv)
     const ViewerCommandLine command = parseViewerCommandLine(withoutGlutOptions(argc, argv));
     switch (command.action) {
     case ViewerCommandLine::Action::Help:
-        std::fputs(viewerHelpText(), stdout);
+        std::fputs(viewerHelpText().c_str(), stdout);
         return 0;
     case ViewerCommandLine::Action::Version:
         std::fputs(viewerVersionText(), stdout);

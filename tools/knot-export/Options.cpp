@@ -69,23 +69,6 @@ std::vector<tooloptions::Option> optionTable(Options& o)
     return table;
 }
 
-// An option given for a shape it does not describe, named; or empty.
-std::string misplacedOption(const Options& o)
-{
-    using enum ShapeKind;
-    return shapeoptions::misplacedOption(o.given, o.shape.kind,
-                                         {
-                                             {"--major", "major", {Knot, Torus, TorusKnot}},
-                                             {"--minor", "minor", {Knot, Torus, TorusKnot}},
-                                             {"--tube", "tube", {Knot, TorusKnot, Curve}},
-                                             {"--tube-mode", "tube-mode", {Knot, TorusKnot, Curve}},
-                                             {"--leaves", "leaves", {Knot}},
-                                             {"--p", "p", {TorusKnot}},
-                                             {"--q", "q", {TorusKnot}},
-                                             {"--curve-file", "curve-file", {Curve}},
-                                         });
-}
-
 ParseResult failure(std::string message)
 {
     ParseResult result;
@@ -108,7 +91,8 @@ ParseResult parseArguments(const std::vector<std::string_view>& args)
         return result;
     }
 
-    if (const std::string misplaced = misplacedOption(options); !misplaced.empty())
+    if (const std::string misplaced = shapeoptions::misplacedOption(options.given, options.shape.kind);
+        !misplaced.empty())
         return failure(misplaced);
     if (std::string error = shapeoptions::shapeError(options.shape); !error.empty())
         return failure(std::move(error));
@@ -158,37 +142,24 @@ std::string helpText()
            "                         or 3mf; without it the extension of FILE decides (.obj, .ply,\n"
            "                         .stl, .glb, .gltf, .3mf); a name without an extension, and\n"
            "                         standard output, are obj; any other extension is an error\n"
-           "      --shape SHAPE      knot (default), torus, torus-knot or curve\n"
-           "      --major R          major radius (default 1); torus-knot: the torus's (1)\n"
-           "      --minor R          minor radius (default 0.5); torus-knot: the torus's (0.4)\n"
-           "      --tube R           tube radius (knot 0.2, torus-knot and curve 0.15). A curve\n"
-           "                         far larger than the knots (points in millimetres, say)\n"
-           "                         with the default tube gets a warning naming a --tube of\n"
-           "                         its size; a tube thicker than the curve's tightest bend\n"
-           "                         is refused, naming the largest that fits\n"
-           "      --leaves N         knot only: number of leaves, at least 2 (default 3)\n"
-           "      --p P, --q Q       torus-knot only: turns about the axis and through the\n"
-           "                         hole, coprime and at least 1 (default T(2, 3))\n"
-           "      --curve-file FILE  curve only (required): one point a line, x y z separated\n"
-           "                         by blanks or a comma, # to the line end a comment; the\n"
-           "                         loop closes back to the first point; at least 4 points.\n"
-           "                         A smooth spline through them is swept; a point whose\n"
-           "                         neighbours both lie behind it on one line (the curve\n"
-           "                         turns back) is refused. A line may hold at most 65536\n"
-           "                         bytes\n"
-           "      --sectors N        steps along the knot (at least 18), around the torus's\n"
-           "                         ring (at least 3), or along a torus knot or curve (at\n"
-           "                         least 3); default 90, torus-knot and curve 180. To\n"
-           "                         follow its curve a tube needs 6 for each turn: 6 N for\n"
-           "                         the knot, 6 (p + q) for T(p, q), 6 for each full turn of\n"
-           "                         a curve file's points; fewer is written with a warning\n"
-           "      --sides N          steps around the tube, at least 2 (default 18); 2 is a\n"
-           "                         flat ribbon, no solid: refused for stl and 3mf, written\n"
-           "                         with a warning for the other formats\n"
-           "      --smooth, --flat   one normal per vertex, or one per quad with vertices of\n"
-           "                         its own (default: knot flat, torus smooth)\n"
-           "      --tube-mode MODE   knot, torus-knot, curve: project (default) or transform\n"
-           "      --up AXIS          x, y or z (default z): the axis that points up\n"
+           "      --shape SHAPE      knot (default), torus, torus-knot or curve\n" +
+           shapeoptions::shapeOptionHelp({
+               {"major"},
+               {"minor"},
+               {"tube", "A curve far larger than the knots (points in millimetres, say) with the default tube "
+                        "gets a warning naming a --tube of its size; a tube thicker than the curve's tightest "
+                        "bend is refused, naming the largest that fits"},
+               {"leaves", "At least 2"},
+               {"p"},
+               {"curve-file"},
+               {"sectors", "; fewer is written with a warning. For the torus: steps around its ring (default "
+                           "90, at least 3)"},
+               {"sides", "2 is a flat ribbon, no solid: refused for stl and 3mf, written with a warning for "
+                         "the other formats"},
+               {"smooth", "The torus is smooth by default"},
+               {"tube-mode"},
+               {"up"},
+           }) +
            "      --scale F          multiply every position by F (after --up)\n"
            "      --size L           scale so that the largest extent is L (after --up). Units:\n"
            "                         3mf holds millimetres, glTF metres; obj, ply and stl carry\n"

@@ -44,7 +44,7 @@ constexpr std::pair<std::string_view, ShapeKind> shapeWords[] = {
 // An option given for a shape it does not describe, named; or empty.
 std::string misplacedOption(const RenderOptions& o)
 {
-    return shapeoptions::misplacedInKnotsPlace(o.given, o.shape.kind);
+    return shapeoptions::misplacedOption(o.given, o.shape.kind);
 }
 
 constexpr std::pair<std::string_view, DrawMode> drawWords[] = {
@@ -174,7 +174,7 @@ bool framedToFit(const RenderOptions& options)
 // the help below names the range in words
 static_assert(minLeafCount == 2 && maxLeafCount == 10);
 
-const char* helpText()
+std::string helpText()
 {
     return "Usage: knot-render [OPTION]... -o FILE\n"
            "Draws the knot viewer's scene offscreen and writes it to FILE as a PNG image,\n"
@@ -188,24 +188,22 @@ const char* helpText()
            "\n"
            "The shape, with every shape option knot-export takes:\n"
            "      --shape SHAPE      knot (default: the viewer's), torus-knot or curve, drawn\n"
-           "                         in the knot's place\n"
-           "      --leaves N         knot: leaves of the knot, 2 to 10 (default 3)\n"
-           "      --major R          major radius (knot 1; torus-knot: the torus's, 1)\n"
-           "      --minor R          minor radius (knot 0.5; torus-knot: the torus's, 0.4)\n"
-           "      --p P, --q Q       torus-knot: turns about the axis and through the hole,\n"
-           "                         coprime and at least 1 (default T(2, 3))\n"
-           "      --curve-file FILE  curve (required): one point a line, x y z; the loop\n"
-           "                         closes back to the first point; a smooth spline through\n"
-           "                         the points is swept (see knot-export --help)\n"
-           "      --tube R           tube radius (knot 0.2, torus-knot and curve 0.15; a curve far\n"
-           "                         larger than the knots, as in millimetres, is warned about)\n"
-           "      --sectors N        steps along the path (knot 90, torus-knot and curve 180); a\n"
-           "                         curve needs 6 for each turn it makes (the knot N, T(p, q)\n"
-           "                         p + q), else a warning\n"
-           "      --sides N          steps around the tube (default 18)\n"
-           "      --smooth, --flat   one normal per vertex, or one per quad (default flat)\n"
-           "      --tube-mode MODE   project (default) or transform\n"
-           "      --up AXIS          x, y or z (default z): the axis that points up\n"
+           "                         in the knot's place\n" +
+           shapeoptions::shapeOptionHelp({
+               {"leaves", "From 2 to 10, the range of key N in the viewer"},
+               {"major"},
+               {"minor"},
+               {"p"},
+               {"curve-file"},
+               {"tube", "A curve far larger than the knots (points in millimetres, say) with the default tube "
+                        "gets a warning naming a --tube of its size; a tube thicker than the curve's tightest "
+                        "bend is drawn, with a warning"},
+               {"sectors", "; fewer is drawn with a warning"},
+               {"sides"},
+               {"smooth"},
+               {"tube-mode"},
+               {"up"},
+           }) +
            "\n"
            "What is drawn:\n"
            "      --path             show the knot's orange centre line instead of its tube\n"

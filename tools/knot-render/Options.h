@@ -58,5 +58,5 @@ struct CommandLine {
 // Reads argv[1..argc-1] in order; the first problem found decides the error.
 CommandLine parseCommandLine(int argc, const char* const* argv);
 
-const char* helpText();
+std::string helpText();
 const char* versionText();
