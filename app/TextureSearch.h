@@ -1,5 +1,5 @@
 // Which file the viewer takes its texture from: grid4096x512.png in the working
-// folder, as it always did; when there is none there, the one the build wrote
+// folder first; when there is none there, the one the build wrote
 // beside the program, so that `build/knot-viewer` started from the checkout
 // still finds it.
 #pragma once
@@ -14,7 +14,7 @@ struct TextureChoice {
 };
 
 // `workingFolder` and `programFolder` as absolute paths, for the message; a name in the working
-// folder is given as the bare name, as the viewer has always opened it. Anything at the name
+// folder is given as the bare name, as the viewer opens it. Anything at the name
 // counts as there (a FIFO too), so that it is refused as it is, not passed over.
 TextureChoice chooseTexture(const std::string& workingFolder, const std::string& programFolder);
 

@@ -42,13 +42,7 @@ std::string misplacedOption(const ViewerOptions& o)
     return shapeoptions::misplacedOption(o.given, o.shape.kind);
 }
 
-ViewerCommandLine failure(std::string error)
-{
-    ViewerCommandLine result;
-    result.action = ViewerCommandLine::Action::Error;
-    result.error = std::move(error);
-    return result;
-}
+ViewerCommandLine failure(std::string error) { return ViewerCommandLine::failed(std::move(error)); }
 
 }  // namespace
 

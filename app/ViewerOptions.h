@@ -7,6 +7,7 @@
 
 #include "ShapeOptions.h"
 #include "ShapeParameters.h"
+#include "ToolOptions.h"
 
 #include <string>
 #include <string_view>
@@ -18,12 +19,7 @@ struct ViewerOptions {
     std::string textureFile;           // --texture; empty: grid4096x512.png where it is found
 };
 
-struct ViewerCommandLine {
-    enum class Action { Run, Help, Version, Error };
-    Action action = Action::Run;
-    ViewerOptions options;
-    std::string error;  // one line without the program's prefix, when action is Error
-};
+using ViewerCommandLine = tooloptions::CommandLine<ViewerOptions>;
 
 // The arguments after the program's name, as glutInit leaves them.
 ViewerCommandLine parseViewerCommandLine(const std::vector<std::string_view>& args);

@@ -3,7 +3,7 @@
 // What an export of the knot cannot beat: the same knot built as knot-export
 // builds it (the viewer's values, flat, Project), the same numbers it writes by
 // default (the closed mesh: seam copies and quad corners joined, read through
-// knot-export's own MeshView and gathered into plain arrays before anything is
+// the MeshView every export writes through and gathered into plain arrays before anything is
 // formatted), then written the cheapest way and made durable as knot-export
 // makes its files (a temporary file beside OUTPUT, fsync, rename). RECIPE is
 //   obj        the numbers of an OBJ file (v, vt, vn lines, then f lines of

@@ -3,8 +3,8 @@
 #include "ClosedMesh.h"
 #include "IndexedMesh.h"
 #include "OutputBuffer.h"
+#include "FloatText.h"
 #include "Parallel.h"
-#include "StandardLibraryFallbacks.h"
 
 #include <algorithm>
 #include <bit>
@@ -37,8 +37,7 @@ MeshArrays meshArrays(const IndexedMesh& mesh)
 std::string formatFloat(float value)
 {
     char text[32];
-    const auto result = portable::to_chars(text, text + sizeof text, value, std::chars_format::general, 9);
-    return std::string(text, result.ptr);
+    return std::string(text, nineDigitFloatText(text, text + sizeof text, value));
 }
 
 std::array<float, 3> scaledPosition(const MeshView& mesh, std::size_t p, float scale)

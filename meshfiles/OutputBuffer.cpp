@@ -1,6 +1,6 @@
 #include "OutputBuffer.h"
 
-#include "StandardLibraryFallbacks.h"
+#include "FloatText.h"
 
 #include <charconv>
 
@@ -11,8 +11,7 @@ OutputBuffer::OutputBuffer(ByteSink& sink) : sink(sink) { buffer.reserve(blockSi
 void OutputBuffer::appendFloat(float value)
 {
     char text[32];
-    const auto result = portable::to_chars(text, text + sizeof text, value, std::chars_format::general, 9);
-    buffer.append(text, result.ptr);
+    buffer.append(text, nineDigitFloatText(text, text + sizeof text, value));
 }
 
 void OutputBuffer::appendUnsigned(std::uint64_t value)

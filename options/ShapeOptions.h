@@ -7,6 +7,7 @@
 #pragma once
 
 #include "BuiltShape.h"
+#include "ShapeOptionTable.h"
 #include "ShapeParameters.h"
 #include "ToolOptions.h"
 #include "TubeSoundness.h"
@@ -43,32 +44,10 @@ struct CountRange {
 std::vector<tooloptions::Option> shapeOptionRows(std::initializer_list<std::string_view> names, ShapeParameters& shape,
                                                  GivenOptions& given, std::optional<CountRange> leaves = {});
 
-// One shape option as every program shows and checks it: the kinds it describes and its help
-// line, which reads the same in every program's --help (a program may add a sentence of its own).
-struct ShapeOptionRow {
-    std::string_view name;        // the long name without "--", the name it is noted under
-    std::string_view usage;       // as the help writes it: "--major R"; empty: on the row before's line
-    std::vector<ShapeKind> kinds; // the kinds it describes
-    std::string help;             // one paragraph, wrapped when a help text is made
-};
-// The rows in the order of the help; their defaults are the records' named constants.
-const std::vector<ShapeOptionRow>& shapeOptionTable();
-
 // "option '--p' does not apply to the knot" for the first option given, in the table's order,
 // whose row does not list `kind`, with "; it belongs to --shape torus-knot" when the row lists
 // one kind alone; or empty.
 std::string misplacedOption(const GivenOptions& given, ShapeKind kind);
-
-// A help entry as the programs' --help writes one: the usage in a column from the sixth
-// character, the text from the 26th, wrapped within 84 characters; a '~' is a space that
-// never breaks.
-std::string helpEntry(std::string_view usage, std::string_view text);
-// The rows named, in this order, each with the sentence its program adds (empty: none).
-struct HelpLine {
-    std::string_view name;
-    std::string_view extra = {};
-};
-std::string shapeOptionHelp(std::initializer_list<HelpLine> lines);
 
 // The --shape word of a kind: "knot", "torus", "torus-knot", "curve".
 std::string_view shapeWord(ShapeKind kind);

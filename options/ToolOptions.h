@@ -74,6 +74,26 @@ struct Parsed {
 // like, as getopt does, so "--yaw -30" works; a later value overrides an earlier one.
 Parsed parse(std::span<const Option> table, std::span<const std::string_view> args);
 
+// What a program's command line came to, the same for every program: run with `options`,
+// answer --help or --version, or refuse with one message line (without the program's prefix).
+enum class CommandAction { Run, Help, Version, Error };
+template <typename Options>
+struct CommandLine {
+    using Action = CommandAction;
+    Action action = Action::Run;
+    Options options;
+    std::string error;
+
+    // A refusal, made once the parse or a check after it found the first thing wrong.
+    static CommandLine failed(std::string message)
+    {
+        CommandLine result;
+        result.action = Action::Error;
+        result.error = std::move(message);
+        return result;
+    }
+};
+
 // The tools' own checks after the parse, in the same words everywhere.
 extern const char* const noOutputFile;
 

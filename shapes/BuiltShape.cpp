@@ -3,7 +3,21 @@
 #include "CurveFromFile.h"
 #include "TorusKnotCurve.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
+
+namespace {
+
+// Asking a shape that was never built for its mesh is the caller's fault, never the input's:
+// stop there, with the reason it was not built, rather than read through a null pointer.
+[[noreturn]] void noMesh(const std::string& why)
+{
+    std::fprintf(stderr, "BuiltShape: the mesh of a shape that was not built (%s)\n", why.c_str());
+    std::abort();
+}
+
+}  // namespace
 
 BuiltShape::BuiltShape(const ShapeParameters& asked) : parameters(asked)
 {
@@ -34,14 +48,20 @@ const IndexedMesh& BuiltShape::mesh() const
 {
     if (ring)
         return *ring;
-    return *tube();
+    const TubeMesh* path = tube();
+    if (!path)
+        noMesh(failure);
+    return *path;
 }
 
 MeshGrid BuiltShape::grid() const
 {
     if (ring)
         return ring->grid();
-    return tube()->grid();
+    const TubeMesh* path = tube();
+    if (!path)
+        noMesh(failure);
+    return path->grid();
 }
 
 const TubeMesh* BuiltShape::tube() const

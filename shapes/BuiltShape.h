@@ -20,7 +20,8 @@ public:
     BuiltShape& operator=(const BuiltShape&) = delete;
 
     // Empty when the shape was built, else the one-line reason there is none: a (p, q) that is no
-    // single curve, or a curve file's "NAME:LINE: reason". Then mesh() must not be called.
+    // single curve, or a curve file's "NAME:LINE: reason". Then there is no mesh: mesh() and
+    // grid() stop the program (a fault of the caller's, never of the input).
     const std::string& error() const { return failure; }
     // Whether that error is memory that ran out while the curve file was read, rather than a
     // fault of the values or the file.

@@ -1,6 +1,7 @@
 #include "CatmullRom.h"
 
 #include "Parallel.h"
+#include "Vector3.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,9 @@
 namespace {
 
 using Vec = CatmullRomLoop::Vec;
+using vec3::dot;
+using vec3::sub;
+constexpr Vec scale(const Vec& a, double k) { return vec3::scaled(a, k); }
 
 Vec widened(const CurvePoint& p) { return {p[0], p[1], p[2]}; }
 // To float, saturated: near the float range's end the spline's overshoot past its points
@@ -22,9 +26,6 @@ CurvePoint rounded(const Vec& v)
         p[k] = static_cast<float>(std::clamp(v[k], -largest, largest));
     return p;
 }
-Vec sub(const Vec& a, const Vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-Vec scale(const Vec& a, double k) { return {a[0] * k, a[1] * k, a[2] * k}; }
-double dot(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // Centripetal knot spacing: the square root of the distance.
 double knotGap(const Vec& a, const Vec& b)

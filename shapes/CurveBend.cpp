@@ -1,21 +1,21 @@
 #include "CurveBend.h"
 
+#include "Vector3.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace {
 
+using vec3::at;
+using vec3::cross;
+using vec3::dot;
+using vec3::length;
+using vec3::sub;
+
 using Vec = BendVector;
 
-Vec at(std::span<const float> xyz, std::size_t i) { return {xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]}; }
-Vec sub(const Vec& a, const Vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-double dot(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-Vec cross(const Vec& a, const Vec& b)
-{
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-double length(const Vec& v) { return std::sqrt(dot(v, v)); }
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 

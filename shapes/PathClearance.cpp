@@ -1,6 +1,7 @@
 #include "PathClearance.h"
 
 #include "Parallel.h"
+#include "Vector3.h"
 
 #include <algorithm>
 #include <array>
@@ -13,14 +14,15 @@
 
 namespace {
 
+using vec3::add;
+using vec3::at;
+using vec3::dot;
+using vec3::length;
+using vec3::scaled;
+using vec3::sub;
+
 using Vec = std::array<double, 3>;
 
-Vec at(std::span<const float> xyz, std::size_t i) { return {xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]}; }
-Vec sub(const Vec& a, const Vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-Vec add(const Vec& a, const Vec& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-Vec scaled(const Vec& a, double s) { return {a[0] * s, a[1] * s, a[2] * s}; }
-double dot(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-double length(const Vec& v) { return std::sqrt(dot(v, v)); }
 
 // Distance between segments p0 p1 and q0 q1: the closest parameters clamped to each segment in turn
 // (Ericson, Real-Time Collision Detection, 5.1.9), with a degenerate segment taken as its point.

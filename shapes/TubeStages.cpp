@@ -2,6 +2,7 @@
 
 #include "IndexedMesh.h"
 #include "Parallel.h"
+#include "Vector3.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,12 @@
 namespace tube {
 
 namespace {
+
+using vec3::add;
+using vec3::cross;
+using vec3::dot;
+using vec3::sub;
+constexpr Point scale(const Point& a, float k) { return vec3::scaled(a, k); }
 
 // below this length a vector keeps its size rather than being blown up from rounding noise
 constexpr float kMinLength = 0.000001f;
@@ -21,14 +28,6 @@ constexpr std::size_t kQuadsPerThread = 1 << 15;
 // corners A B C D of a flat quad: along the ring first, then onto the next ring
 constexpr MeshGrid::CornerSteps kQuadCorners = {{{0, 0}, {0, 1}, {1, 0}, {1, 1}}};
 
-Point add(const Point& a, const Point& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-Point sub(const Point& a, const Point& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-Point scale(const Point& a, float k) { return {a[0] * k, a[1] * k, a[2] * k}; }
-float dot(const Point& a, const Point& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-Point cross(const Point& a, const Point& b)
-{
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
 
 Point normalizedIfLong(const Point& v)
 {

@@ -1,5 +1,7 @@
 #include "SelfUnion.h"
 
+#include "Vector3.h"
+
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
 #include <CGAL/Polygon_mesh_processing/orientation.h>
@@ -14,6 +16,11 @@ namespace solids {
 
 namespace {
 
+using vec3::cross;
+using vec3::dot;
+using vec3::length;
+using vec3::sub;
+
 // exact constructions: the points where the surface crosses itself are computed, not rounded,
 // until the union is whole
 using Kernel = CGAL::Exact_predicates_exact_constructions_kernel;
@@ -22,13 +29,6 @@ namespace PMP = CGAL::Polygon_mesh_processing;
 
 using Vec = std::array<double, 3>;
 
-Vec sub(const Vec& a, const Vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-Vec cross(const Vec& a, const Vec& b)
-{
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-double dot(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-double length(const Vec& v) { return std::sqrt(dot(v, v)); }
 
 bool buildMesh(std::span<const float> positions, std::span<const std::uint32_t> triangles, Mesh& mesh, std::string& error)
 {

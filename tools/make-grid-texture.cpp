@@ -159,7 +159,7 @@ int main(int argc, char** argv)
         std::fputs(helpText, stdout);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
-    // "-" alone is a file name, as it always was; "--" lets a name start with '-'
+    // "-" alone is a file name; "--" lets a name start with '-'
     const bool endOfOptions = argc == 3 && first == "--";
     if (!endOfOptions && argc == 2 && first.size() > 1 && first[0] == '-') {
         std::fprintf(stderr, "make-grid-texture: unknown option '%s' (see --help)\n", argv[1]);

@@ -33,7 +33,7 @@ constexpr double kTrefoilTorusKnotBend = 0.766;
 Exported exported(std::vector<std::string_view> args)
 {
     const ParseResult r = parseArguments(args);
-    EXPECT_EQ(r.action, Action::Export) << r.error;
+    EXPECT_EQ(r.action, Action::Run) << r.error;
     return exportMesh(r.options);
 }
 

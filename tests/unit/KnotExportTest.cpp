@@ -84,7 +84,7 @@ const TrefoilKnot& viewerKnot()
 TEST(CommandLine, DefaultsAreTheViewersShapesWithNothingGiven)
 {
     const ParseResult r = parse({"-o", "knot.obj"});
-    ASSERT_EQ(r.action, Action::Export) << r.error;
+    ASSERT_EQ(r.action, Action::Run) << r.error;
     const ShapeParameters& s = r.options.shape;
     EXPECT_EQ(s.kind, ShapeKind::Knot);
     EXPECT_EQ(describe(s), describe(ShapeParameters{}));
@@ -105,7 +105,7 @@ TEST(CommandLine, AttachedAndSeparateValuesMeanTheSame)
         parse({"--shape=knot", "--major=2", "--minor=0.75", "--tube=0.1", "--leaves=5", "--sectors=120", "--sides=7",
                "--smooth", "--tube-mode=transform", "--up=y", "--format=stl", "--output=a.stl"});
     for (const ParseResult* r : {&separate, &attached}) {
-        ASSERT_EQ(r->action, Action::Export) << r->error;
+        ASSERT_EQ(r->action, Action::Run) << r->error;
         const Options& o = r->options;
         const TrefoilKnotParameters& k = o.shape.knot;
         EXPECT_EQ(k.majorRadius, 2.0f);
@@ -127,7 +127,7 @@ TEST(CommandLine, LaterValuesWinAndNegativeValuesAreValues)
 {
     const ParseResult r = parse({"--flat", "--smooth", "--flat", "--up", "x", "--up=z", "-oa", "-o", "b", "--major",
                                  "-1", "--sides", "-3"});
-    ASSERT_EQ(r.action, Action::Export) << r.error;
+    ASSERT_EQ(r.action, Action::Run) << r.error;
     EXPECT_EQ(r.options.shape.knot.tube.smooth, false);
     EXPECT_EQ(r.options.shape.knot.tube.upAxis, 3);
     EXPECT_EQ(r.options.output, "b");
@@ -140,7 +140,7 @@ TEST(CommandLine, HelpAndVersionStopTheParse)
     EXPECT_EQ(parse({"--help", "--bogus"}).action, Action::Help);
     EXPECT_EQ(parse({"--sides", "4", "--version", "--sides", "x"}).action, Action::Version);
     // an error before them still counts
-    EXPECT_EQ(parse({"--bogus", "--help"}).action, Action::Fail);
+    EXPECT_EQ(parse({"--bogus", "--help"}).action, Action::Error);
     // and a value is a value, even when it looks like an option
     EXPECT_EQ(parse({"--sides", "--help"}).error, "--sides: '--help' is not an integer");
     EXPECT_EQ(parse({"-o", "--help"}).options.output, "--help");
@@ -225,7 +225,7 @@ class CommandLineErrors : public ::testing::TestWithParam<UsageError> {};
 TEST_P(CommandLineErrors, OneMessageForTheFirstFault)
 {
     const ParseResult r = parseArguments(GetParam().args);
-    EXPECT_EQ(r.action, Action::Fail);
+    EXPECT_EQ(r.action, Action::Error);
     EXPECT_EQ(r.error, GetParam().message);
 }
 
@@ -245,7 +245,7 @@ TEST(CommandLine, FormatFollowsTheExtensionUnlessGiven)
     };
     for (const auto& [args, format] : cases) {
         const ParseResult r = parseArguments(args);
-        ASSERT_EQ(r.action, Action::Export) << r.error;
+        ASSERT_EQ(r.action, Action::Run) << r.error;
         EXPECT_EQ(resolvedFormat(r.options), format) << args[1];
     }
 }
@@ -287,7 +287,7 @@ TEST_P(Adjustments, WarningsNameTheValueUsed)
     std::vector<std::string_view> args = GetParam().args;
     args.insert(args.end(), {"-o", "-"});
     const ParseResult r = parseArguments(args);
-    ASSERT_EQ(r.action, Action::Export) << r.error;
+    ASSERT_EQ(r.action, Action::Run) << r.error;
     EXPECT_EQ(exportMesh(r.options).warnings, GetParam().warnings);
 }
 
@@ -387,7 +387,7 @@ protected:
         std::vector<std::string_view> args = GetParam().args;
         args.insert(args.end(), {"--as-built", "--format", format, "-o", "-"});
         const ParseResult r = parseArguments(args);
-        EXPECT_EQ(r.action, Action::Export) << r.error;
+        EXPECT_EQ(r.action, Action::Run) << r.error;
         reference = referenceFor(r.options);
         return exportMesh(r.options).bytes;
     }

@@ -21,7 +21,7 @@ CommandLine parse(std::vector<const char*> args)
 TEST(RenderCommandLine, DefaultsAreTheViewersStart)
 {
     const CommandLine c = parse({"-o", "out.png"});
-    ASSERT_EQ(c.action, CommandLine::Action::Render) << c.error;
+    ASSERT_EQ(c.action, CommandLine::Action::Run) << c.error;
     const RenderOptions& o = c.options;
     EXPECT_EQ(o.outputFile, "out.png");
     EXPECT_EQ(o.width, 800);
@@ -49,7 +49,7 @@ TEST(RenderCommandLine, EveryOptionSetsItsField)
 {
     const CommandLine c = parse({"--size", "640x360", "--leaves=10", "--path", "--texture-file", "t.png", "--no-torus",
                                  "--draw", "point", "--yaw", "-30", "--pitch=45.5", "--distance", "-2", "-oout.png"});
-    ASSERT_EQ(c.action, CommandLine::Action::Render) << c.error;
+    ASSERT_EQ(c.action, CommandLine::Action::Run) << c.error;
     const RenderOptions& o = c.options;
     EXPECT_EQ(o.outputFile, "out.png");
     EXPECT_EQ(o.width, 640);
@@ -146,7 +146,7 @@ TEST(RenderCommandLine, TorusKnotAndCurveOptionsSetTheTube)
     const CommandLine c = parse({"--shape", "torus-knot", "--p", "3", "--q", "5", "--major", "2", "--minor=0.5",
                                  "--tube", "0.2", "--sectors", "300", "--sides", "12", "--smooth", "--tube-mode",
                                  "transform", "--up", "x", "-o", "a"});
-    ASSERT_EQ(c.action, CommandLine::Action::Render) << c.error;
+    ASSERT_EQ(c.action, CommandLine::Action::Run) << c.error;
     const TorusKnotParameters& k = c.options.shape.torusKnot;
     const TubeParameters& t = k.tube;
     EXPECT_EQ(c.options.shape.kind, ShapeKind::TorusKnot);
@@ -161,7 +161,7 @@ TEST(RenderCommandLine, TorusKnotAndCurveOptionsSetTheTube)
     EXPECT_EQ(t.tubeMode, 1);
     EXPECT_EQ(t.upAxis, 1);
     const CommandLine curve = parse({"--shape=curve", "--curve-file", "ring.txt", "--flat", "-o", "a"});
-    ASSERT_EQ(curve.action, CommandLine::Action::Render) << curve.error;
+    ASSERT_EQ(curve.action, CommandLine::Action::Run) << curve.error;
     EXPECT_EQ(curve.options.shape.kind, ShapeKind::Curve);
     EXPECT_EQ(curve.options.shape.curve.file, "ring.txt");
     EXPECT_EQ(curve.options.shape.curve.tube.smooth, false);
@@ -171,7 +171,7 @@ TEST(RenderCommandLine, PictureOptionsSetTheirFields)
 {
     const CommandLine c = parse({"--no-overlay", "--no-edges", "--no-markers", "--background", "#336699", "--samples",
                                  "1", "--fit", "--turntable", "36", "-o", "frame-%03d.png"});
-    ASSERT_EQ(c.action, CommandLine::Action::Render) << c.error;
+    ASSERT_EQ(c.action, CommandLine::Action::Run) << c.error;
     const RenderOptions& o = c.options;
     EXPECT_FALSE(o.showOverlay);
     EXPECT_FALSE(o.showEdges);
@@ -183,7 +183,7 @@ TEST(RenderCommandLine, PictureOptionsSetTheirFields)
     EXPECT_EQ(o.turntableFrames, 36);
     EXPECT_TRUE(o.frames.numbered());
     EXPECT_EQ(o.frames.name(7), "frame-007.png");
-    EXPECT_EQ(parse({"--turntable", "4", "-o", "spin.WebP"}).action, CommandLine::Action::Render) << "any case";
+    EXPECT_EQ(parse({"--turntable", "4", "-o", "spin.WebP"}).action, CommandLine::Action::Run) << "any case";
     EXPECT_EQ(parse({"--turntable", "4", "-o", "100%%-%d.png"}).options.frames.name(3), "100%-3.png");
 }
 
@@ -209,7 +209,7 @@ TEST(RenderCommandLine, FramingAndTheTorusFollowTheShape)
         std::vector<const char*> args = row.args;
         args.insert(args.end(), {"-o", "a"});
         const CommandLine c = parse(args);
-        ASSERT_EQ(c.action, CommandLine::Action::Render) << c.error;
+        ASSERT_EQ(c.action, CommandLine::Action::Run) << c.error;
         EXPECT_EQ(framedToFit(c.options), row.fit) << ::testing::PrintToString(row.args);
         EXPECT_EQ(torusShown(c.options), row.torus) << ::testing::PrintToString(row.args);
     }
@@ -245,9 +245,9 @@ TEST(RenderCommandLine, ShapeOptionsMeanWhatTheyMeanToTheExport)
         const CommandLine render = parse(args);
         const knotexport::ParseResult exported =
             knotexport::parseArguments(std::vector<std::string_view>(args.begin(), args.end()));
-        ASSERT_EQ(render.action == CommandLine::Action::Render, exported.action == knotexport::Action::Export)
+        ASSERT_EQ(render.action == CommandLine::Action::Run, exported.action == knotexport::Action::Run)
             << render.error << " / " << exported.error;
-        if (exported.action != knotexport::Action::Export) {
+        if (exported.action != knotexport::Action::Run) {
             EXPECT_EQ(render.error, exported.error);
             continue;
         }

@@ -416,7 +416,7 @@ TEST_F(TexturedGltf, UnreadableOrDamagedTexturesStopTheExportBeforeAnyOutput)
     std::ofstream(damaged, std::ios::binary) << texture.substr(0, texture.size() / 2);
     for (const std::string& file : {missing, damaged}) {
         const ParseResult r = parseArguments({"--texture-file", file, "-o", "knot.glb"});
-        ASSERT_EQ(r.action, Action::Export) << r.error;
+        ASSERT_EQ(r.action, Action::Run) << r.error;
         const ShapeExport shape(r.options);
         EXPECT_NE(shape.error().find("'" + file + "'"), std::string::npos) << shape.error();
     }
@@ -429,7 +429,7 @@ TEST(Size, LargestExtentIsTheSizeAndNormalsStayAsBuilt)
 {
     for (const char* axis : {"x", "y", "z"}) {
         const ParseResult r = parseArguments({"--up", axis, "--size", "80", "-o", "k.ply"});
-        ASSERT_EQ(r.action, Action::Export) << r.error;
+        ASSERT_EQ(r.action, Action::Run) << r.error;
         const ShapeExport sized(r.options);
         ASSERT_TRUE(sized.error().empty()) << sized.error();
         const ParseResult plain = parseArguments({"--up", axis, "-o", "k.ply"});

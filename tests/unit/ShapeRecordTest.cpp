@@ -133,7 +133,13 @@ TEST(ShapeRecords, CurvesComeFromTheirFileAndFailWithItsLine)
     link.kind = ShapeKind::TorusKnot;
     link.torusKnot.p = 2;
     link.torusKnot.q = 4;
-    EXPECT_NE(BuiltShape(link).error(), "");
+    const BuiltShape unbuilt(link);
+    EXPECT_NE(unbuilt.error(), "");
+#if GTEST_HAS_DEATH_TEST
+    // asking an unbuilt shape for its mesh stops with the reason, never reads through null
+    EXPECT_DEATH((void)unbuilt.mesh(), "not built");
+    EXPECT_DEATH((void)missing.grid(), "no-such-curve");
+#endif
 }
 
 TEST(ShapeRecords, ExpectedCountsAreTheBuiltOnes)

@@ -273,7 +273,7 @@ TEST(ReproducingCommands, TheExportCommandParsesBackToTheSameShapeAndBytes)
     ASSERT_EQ(words.front(), "/a b/knot-export");
     const std::vector<std::string_view> args(words.begin() + 1, words.end());
     const knotexport::ParseResult parsed = knotexport::parseArguments(args);
-    ASSERT_EQ(parsed.action, knotexport::Action::Export) << parsed.error;
+    ASSERT_EQ(parsed.action, knotexport::Action::Run) << parsed.error;
     EXPECT_EQ(parsed.options.output, "out.glb");
     const knotexport::Exported exported = knotexport::exportMesh(parsed.options);
     ASSERT_EQ(exported.error, "");

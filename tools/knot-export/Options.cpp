@@ -69,12 +69,7 @@ std::vector<tooloptions::Option> optionTable(Options& o)
     return table;
 }
 
-ParseResult failure(std::string message)
-{
-    ParseResult result;
-    result.error = std::move(message);
-    return result;
-}
+ParseResult failure(std::string message) { return ParseResult::failed(std::move(message)); }
 
 }  // namespace
 
@@ -111,7 +106,7 @@ ParseResult parseArguments(const std::vector<std::string_view>& args)
     // the union cuts the surface anew: no texture coordinate of the tube's survives it
     if (options.unite && !options.texture.empty())
         return failure("option '--union' and a texture do not go together: the union keeps no texture coordinates");
-    result.action = Action::Export;
+    result.action = Action::Run;
     return result;
 }
 Format resolvedFormat(const Options& options)

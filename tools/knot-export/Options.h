@@ -7,6 +7,7 @@
 #include "Formats.h"
 #include "ShapeOptions.h"
 #include "ShapeParameters.h"
+#include "ToolOptions.h"
 
 #include <optional>
 #include <string>
@@ -40,13 +41,8 @@ struct Options {
 // What --texture embeds: the viewer's own image, from the working directory.
 inline constexpr const char* kGridTexture = "grid4096x512.png";
 
-enum class Action { Export, Help, Version, Fail };
-
-struct ParseResult {
-    Action action = Action::Fail;
-    Options options;
-    std::string error;  // one line, without the program's prefix
-};
+using ParseResult = tooloptions::CommandLine<Options>;
+using Action = tooloptions::CommandAction;
 
 // `args` without the program name. --help and --version win over anything after them.
 ParseResult parseArguments(const std::vector<std::string_view>& args);

@@ -47,8 +47,8 @@ int main(int argc, char** argv)
     switch (parsed.action) {
     case Action::Help: return printText(helpText());
     case Action::Version: return printText(std::string("knot-export ") + KNOT_VERSION + "\n");
-    case Action::Fail: printError(parsed.error); return usageFailure;
-    case Action::Export: break;
+    case Action::Error: printError(parsed.error); return usageFailure;
+    case Action::Run: break;
     }
     for (const std::string& refusal : {meshSizeError(parsed.options.shape), memoryError(parsed.options.shape, availableMemory())})
         if (!refusal.empty()) {

@@ -126,13 +126,7 @@ std::string outputError(RenderOptions& o)
     return {};
 }
 
-CommandLine failure(std::string error)
-{
-    CommandLine result;
-    result.action = CommandLine::Action::Error;
-    result.error = std::move(error);
-    return result;
-}
+CommandLine failure(std::string error) { return CommandLine::failed(std::move(error)); }
 
 }  // namespace
 

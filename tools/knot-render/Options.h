@@ -7,6 +7,7 @@
 #include "FrameNames.h"
 #include "ShapeOptions.h"
 #include "ShapeParameters.h"
+#include "ToolOptions.h"
 
 #include <optional>
 #include <string>
@@ -48,12 +49,7 @@ bool torusShown(const RenderOptions& options);
 // Whether the camera is placed to fit the shape: --fit, or a torus knot or curve, unless --distance is given.
 bool framedToFit(const RenderOptions& options);
 
-struct CommandLine {
-    enum class Action { Render, Help, Version, Error };
-    Action action = Action::Render;
-    RenderOptions options;
-    std::string error;  // one sentence, without the program prefix, when action is Error
-};
+using CommandLine = tooloptions::CommandLine<RenderOptions>;
 
 // Reads argv[1..argc-1] in order; the first problem found decides the error.
 CommandLine parseCommandLine(int argc, const char* const* argv);

@@ -233,7 +233,7 @@ int main(int argc, char** argv)
         return 0;
     case CommandLine::Action::Error:
         return fail(command.error, usageFailure);
-    case CommandLine::Action::Render:
+    case CommandLine::Action::Run:
         break;
     }
     return render(command.options);

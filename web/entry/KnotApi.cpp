@@ -3,12 +3,14 @@
 #include "Camera.h"
 #include "KeyTable.h"
 #include "OverlayText.h"
+#include "ShapeOptionTable.h"
 #include "MeshBudget.h"
 #include "ReproducingCommands.h"
 #include "ShapeKeys.h"
 #include "ViewerState.h"
 #include "WebShape.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -244,6 +246,15 @@ KNOT_API int knot_key_next_kind(int kind, int haveCurve)
 KNOT_API float knot_key_wheel(float distance, int towards)
 {
     return camera::wheelDistance(distance, towards != 0);
+}
+
+KNOT_API int knot_option_applies(const char* name, int kind)
+{
+    const std::string_view option = name ? name : "";
+    for (const shapeoptions::ShapeOptionRow& row : shapeoptions::shapeOptionTable())
+        if (row.name == option)
+            return std::find(row.kinds.begin(), row.kinds.end(), kindOf(kind)) != row.kinds.end() ? 1 : 0;
+    return 0;
 }
 
 KNOT_API int knot_key_next_leaves(int leaves) { return shapekeys::nextLeafCount(leaves); }

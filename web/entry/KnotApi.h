@@ -59,6 +59,10 @@ float knot_key_wheel(float distance, int towards);
 // N on the knot: the next number of leaves, 10 wrapping to 2.
 int knot_key_next_leaves(int leaves);
 
+// Whether the shape option `name` (as the programs name it: "major", "tube-mode", ...) describes
+// the ShapeKind `kind`, from the programs' one table of shape options.
+int knot_option_applies(const char* name, int kind);
+
 // The page's keys, from the viewer's one key table: the action of a key (named as
 // KeyboardEvent.key names it) as a word ("next-value", "fewer-sectors", ..., "help"), or an
 // empty string for a key that does nothing on the page.

@@ -117,5 +117,9 @@ export async function loadShapes(settings = {}) {
     hint: (plain) => text(wasm._knot_hint(plain ? 1 : 0)),
   };
 
-  return { build, defaults, keys, overlay };
+  // whether a shape option (named as the programs name it) describes the kind
+  const applies = (name, kind) =>
+    withString(name, (pointer) => wasm._knot_option_applies(pointer, shapeKinds.indexOf(kind)) === 1);
+
+  return { build, defaults, keys, overlay, applies };
 }

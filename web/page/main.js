@@ -22,7 +22,7 @@ class KnotPage {
   }
 
   start() {
-    const { record, view, problems } = readAddress(location.search, this.shapes.defaults);
+    const { record, view, problems } = readAddress(location.search, this.shapes);
     this.record = record;
     this.view = view;
     this.problems = problems;
@@ -101,7 +101,7 @@ class KnotPage {
     form.kind.value = kind;
     for (const label of this.form.querySelectorAll('[data-field]')) {
       const field = label.dataset.field;
-      label.hidden = field === 'curve' ? kind !== 'curve' : !kindFields[kind].includes(field);
+      label.hidden = field === 'curve' ? kind !== 'curve' : !kindFields(this.shapes, kind).includes(field);
       if (field === 'curve' || label.hidden)
         continue;
       const input = form[field];
@@ -128,7 +128,7 @@ class KnotPage {
       this.showOverlay();
     }
     this.showControls();
-    history.replaceState(null, '', writeAddress(this.record, this.view, this.shapes.defaults));
+    history.replaceState(null, '', writeAddress(this.record, this.view, this.shapes));
     if (this.view.showTexture)
       loadTexture(this);
     this.requestFrame();

@@ -8,13 +8,19 @@ export const drawModes = ['fill', 'line', 'point'];
 export const tubeModes = ['project', 'transform'];
 export const upAxes = ['x', 'y', 'z'];
 
-// The shape's values each kind takes, in the order the controls show them.
-export const kindFields = {
-  knot: ['leaves', 'major', 'minor', 'tube', 'sectors', 'sides', 'smooth', 'tubeMode', 'up'],
-  torus: ['major', 'minor', 'sectors', 'sides', 'smooth', 'up'],
-  'torus-knot': ['p', 'q', 'major', 'minor', 'tube', 'sectors', 'sides', 'smooth', 'tubeMode', 'up'],
-  curve: ['tube', 'sectors', 'sides', 'smooth', 'tubeMode', 'up'],
-};
+// The shape's values in the order the controls and the address show them; which of them a kind
+// takes is the programs' one table of shape options, through the wasm (shapes.applies).
+const fields = ['leaves', 'p', 'q', 'major', 'minor', 'tube', 'sectors', 'sides', 'smooth', 'tubeMode', 'up'];
+const optionNames = { tubeMode: 'tube-mode' };
+const fieldsOfKind = new WeakMap();  // shapes -> kind -> fields: the table does not change
+export function kindFields(shapes, kind) {
+  if (!fieldsOfKind.has(shapes))
+    fieldsOfKind.set(shapes, new Map());
+  const known = fieldsOfKind.get(shapes);
+  if (!known.has(kind))
+    known.set(kind, fields.filter((field) => shapes.applies(optionNames[field] ?? field, kind)));
+  return known.get(kind);
+}
 const integers = new Set(['leaves', 'p', 'q', 'sectors', 'sides']);
 
 export function defaultView() {
@@ -24,8 +30,9 @@ export function defaultView() {
 
 const flag = (word) => (word === '1' || word === 'true' ? true : word === '0' || word === 'false' ? false : null);
 
-// { record, view, problems } from the address's query; `defaults(kind)` gives a kind's record.
-export function readAddress(search, defaults) {
+// { record, view, problems } from the address's query; `shapes` gives a kind's record and fields.
+export function readAddress(search, shapes) {
+  const defaults = shapes.defaults;
   const query = new URLSearchParams(search);
   const problems = [];
   let kind = query.get('shape') ?? 'knot';
@@ -34,12 +41,13 @@ export function readAddress(search, defaults) {
     kind = 'knot';
   }
   const record = defaults(kind);
+  const taken = kindFields(shapes, kind);
   const view = defaultView();
   for (const [key, word] of query) {
     if (key === 'shape')
       continue;
     const bad = (what) => problems.push(`${key}=${word} ${what}`);
-    if (kindFields[kind].includes(key)) {
+    if (taken.includes(key)) {
       if (key === 'smooth') {
         const value = flag(word);
         value === null ? bad('is not 0 or 1') : (record.smooth = value);
@@ -73,11 +81,11 @@ export function readAddress(search, defaults) {
 }
 
 // The address of the state: only what differs from the defaults, so links stay short.
-export function writeAddress(record, view, defaults) {
+export function writeAddress(record, view, shapes) {
   const query = new URLSearchParams();
   query.set('shape', record.kind);
-  const fresh = defaults(record.kind);
-  for (const key of kindFields[record.kind]) {
+  const fresh = shapes.defaults(record.kind);
+  for (const key of kindFields(shapes, record.kind)) {
     if (record[key] === fresh[key])
       continue;
     if (key === 'smooth')

@@ -8,11 +8,12 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const site = process.env.KNOT_SITE;
 const native = process.env.KNOT_NATIVE_ARRAYS;
-const fixtures = new URL('../../tests/fixtures/', import.meta.url).pathname;
+// a file path, not the URL's: a checkout's path may hold spaces
+const fixtures = fileURLToPath(new URL('../../tests/fixtures/', import.meta.url));
 const { loadShapes } = await import(pathToFileURL(join(site, 'knot-module.js')));
 const shapes = await loadShapes({ wasmBinary: readFileSync(join(site, 'knot.wasm')) });
 
@@ -103,4 +104,21 @@ test('values are clamped as the shapes clamp them, and reported as used', () => 
   assert.deepEqual([shape.used.leaves, shape.used.sectors, shape.used.sides], [2, 18, 2]);
   assert.equal(Math.fround(shape.used.tube), Math.fround(0.2));
   shape.free();
+});
+
+test('the fields each kind takes are the programs\' option table\'s, and the address keeps to them', async () => {
+  const { kindFields, readAddress, writeAddress } = await import(pathToFileURL(join(site, 'page-state.js')));
+  assert.deepEqual(kindFields(shapes, 'knot'),
+    ['leaves', 'major', 'minor', 'tube', 'sectors', 'sides', 'smooth', 'tubeMode', 'up']);
+  assert.deepEqual(kindFields(shapes, 'torus'), ['major', 'minor', 'sectors', 'sides', 'smooth', 'up']);
+  assert.deepEqual(kindFields(shapes, 'torus-knot'),
+    ['p', 'q', 'major', 'minor', 'tube', 'sectors', 'sides', 'smooth', 'tubeMode', 'up']);
+  assert.deepEqual(kindFields(shapes, 'curve'), ['tube', 'sectors', 'sides', 'smooth', 'tubeMode', 'up']);
+  assert.equal(shapes.applies('no-such-option', 'knot'), false);
+
+  // a value of another kind is named and left out; the address written back holds only the kind's
+  const { record, view, problems } = readAddress('?shape=torus&tube=0.3&major=1.5', shapes);
+  assert.deepEqual(problems, ['tube is not a value of the torus or of the view']);
+  assert.equal(record.major, 1.5);
+  assert.equal(writeAddress(record, view, shapes), '?shape=torus&major=1.5');
 });

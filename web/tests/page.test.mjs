@@ -11,6 +11,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { launchBrowser, openPage, waitForFrames } from './browser.mjs';
 import { countPixels, decodePng, differingPixels } from './png-pixels.mjs';
 import { startServer } from './static-server.mjs';
@@ -18,7 +19,8 @@ import { startServer } from './static-server.mjs';
 const site = process.env.KNOT_SITE;
 const build = process.env.KNOT_BUILD;
 const peers = process.env.KNOT_PEERS;
-const fixtures = new URL('../../tests/fixtures/', import.meta.url).pathname;
+// a file path, not the URL's: a checkout's path may hold spaces
+const fixtures = fileURLToPath(new URL('../../tests/fixtures/', import.meta.url));
 const textRows = 8 * 13 + 4;  // the overlay's eight lines at the top; the hint in the last 15 rows
 
 let browser, server, scratch;
