@@ -1,48 +1,41 @@
 #include "MeshSave.h"
 
-#include "BuiltShape.h"
 #include "ByteSink.h"
-#include "GltfWriter.h"
+#include "MeshExport.h"
 #include "OutputFile.h"
 #include "SaveNames.h"
-#include "ShapeMeshFile.h"
-#include "ShapeOptions.h"
 #include "ShownShape.h"
-#include "ThreeMfWriter.h"
-#include "TubeSoundness.h"
-#include "WriteMesh.h"
 
-#include <cstdint>
+#include <algorithm>
 #include <iostream>
-#include <limits>
+#include <optional>
+
+std::string meshFileBytes(const BuiltShape& shape, meshfiles::Format format, std::vector<std::string>& warnings,
+                          std::string& error)
+{
+    meshexport::ExportOptions options;
+    options.format = format;
+    const meshexport::MeshExport file(shape, options);
+    if (!file.error().empty()) {
+        error = "the mesh is not saved: " + file.error();
+        return {};
+    }
+    for (const std::vector<std::string>* said : {&file.warnings(), &file.cautions()})
+        for (const std::string& warning : *said)
+            if (std::find(warnings.begin(), warnings.end(), warning) == warnings.end())
+                warnings.push_back(warning);
+    meshfiles::StringSink sink;
+    file.write(sink);
+    return std::move(sink.text);
+}
 
 std::string meshFileBytes(const ShapeParameters& shape, const std::string& format, std::string& error)
 {
     const BuiltShape built(shape);
-    if (!built.error().empty()) {
-        error = built.error();
-        return {};
-    }
-    if (const TubeSoundness soundness = shapeSoundness(built); !soundness.writable()) {
-        error = "the mesh is not saved: " + shapeoptions::soundnessMessage(soundness);
-        return {};
-    }
-    const meshfiles::MeshView mesh = meshfiles::closedView(built);
     meshfiles::Format kind = meshfiles::Format::ThreeMf;
     meshfiles::formatFromName(format, kind);
-    // both formats state their sizes in 32 bits
-    const std::uint64_t bound = kind == meshfiles::Format::Glb ? meshfiles::glbSizeBound(mesh, 0)
-                                                               : meshfiles::threeMfSizeBound(mesh);
-    if (bound > std::numeric_limits<std::uint32_t>::max()) {
-        error = "the mesh is too large for one " + format + " file (4 GiB)";
-        return {};
-    }
-    meshfiles::WriteSettings settings;
-    // the comment knot-export writes, so the two files are the same bytes
-    settings.comment = "knot-export " + meshfiles::describeShape(built.used());
-    meshfiles::StringSink sink;
-    meshfiles::writeMesh(kind, mesh, settings, {}, sink);
-    return std::move(sink.text);
+    std::vector<std::string> warnings;
+    return meshFileBytes(built, kind, warnings, error);
 }
 
 void saveShownMesh()
@@ -53,11 +46,18 @@ void saveShownMesh()
                   << std::endl;
         return;
     }
+    // the shape on screen; the scene's knot is built from the very record the knot's file is
+    std::optional<BuiltShape> knotShape;
+    const BuiltShape* shape = shownBuiltShape();
+    if (!shape)
+        shape = &knotShape.emplace(shownShape());
+    std::vector<std::string> warnings;
     std::string saved;
-    for (const std::string format : {"3mf", "glb"}) {
+    for (const auto& [format, extension] : {std::pair(meshfiles::Format::ThreeMf, ".3mf"),
+                                            std::pair(meshfiles::Format::Glb, ".glb")}) {
         std::string error;
-        const std::string bytes = meshFileBytes(shownShape(), format, error);
-        const std::string name = stem + "." + format;
+        const std::string bytes = meshFileBytes(*shape, format, warnings, error);
+        const std::string name = stem + extension;
         OutputFile file;
         if (error.empty() && !(file.openNew(name) && file.write(bytes) && file.commit()))
             error = file.error();
@@ -67,5 +67,7 @@ void saveShownMesh()
         }
         saved += saved.empty() ? name : " and " + name;
     }
+    for (const std::string& warning : warnings)
+        std::cerr << "knot-viewer: warning: " << warning << std::endl;
     std::cout << "saved " << saved << std::endl;
 }

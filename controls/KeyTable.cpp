@@ -13,41 +13,31 @@ std::string hundredths(int value)
     return std::to_string(value / 100) + "." + digits.substr(digits.size() - 2);
 }
 
-std::vector<KeyRow> makeTable()
-{
-    using namespace shapekeys;
-    using enum KeyAction;
-    const std::string sectors = "fewer or more sectors (" + std::to_string(kFewestSectors) + " to " +
-                                std::to_string(kMostSectors) + ", by " + std::to_string(kSectorStep) + ")";
-    const std::string sides =
-        "fewer or more sides (" + std::to_string(kFewestSides) + " to " + std::to_string(kMostSides) + ")";
-    const std::string tube = "thinner or thicker tube (" + hundredths(kThinnestTubeHundredths) + " to " +
-                             hundredths(kThickestTubeHundredths) + ", by 0.01)";
-    return {
-        {{"n", "N"}, NextValue, "N", "the next N (knot) or T(p, q) (torus knot)", {}},
-        {{"k", "K"}, NextShape, "K", "next shape: knot, torus knot, curve (--curve-file)",
-         "next shape: knot, torus knot, curve (a dropped file)"},
-        {{",", "<"}, FewerSectors, ", .", sectors, {}},
-        {{".", ">"}, MoreSectors, {}, {}, {}},
-        {{"["}, FewerSides, "[ ]", sides, {}},
-        {{"]"}, MoreSides, {}, {}, {}},
-        {{"-", "_"}, ThinnerTube, "- +", tube, {}},
-        {{"+", "="}, ThickerTube, {}, {}, {}},
-        {{"s", "S"}, Shading, "S", "smooth or flat shading", {}},
-        {{"m", "M"}, TubeMode, "M", "tube mode: project or transform", {}},
-        {{"d", "D"}, DrawMode, "D", "fill, outlines, points", {}},
-        {{"p", "P"}, Path, "P", "the path line instead of the tube", {}},
-        {{"t", "T"}, Torus, "T", "the torus on or off", {}},
-        {{" "}, Texture, "space", "the texture on or off", {}},
-        {{"r", "R"}, ResetCamera, "R", "reset the camera", {}},
-        {{"i", "I"}, SavePicture, "I", "save the picture as knot-NNNN.png", "download the picture as PNG"},
-        {{"e", "E"}, SaveMesh, "E", "save the mesh as knot-NNNN.3mf and .glb", "download the mesh as 3MF and glb"},
-        {{"c", "C"}, Commands, "C", "print the knot-export and knot-render commands",
-         "show the knot-export and knot-render commands"},
-        {{"h", "H", "?", "F1"}, Help, "H ? F1", "this help on or off", {}},
-        {{"Escape"}, Quit, "Escape", "quit", {}, false},
-    };
-}
+using enum KeyAction;
+constexpr KeyRow table[] = {
+    {{"n", "N"}, NextValue, "N", "the next N (knot) or T(p, q) (torus knot)", {}},
+    {{"k", "K"}, NextShape, "K", "next shape: knot, torus knot, curve (--curve-file)",
+     "next shape: knot, torus knot, curve (a dropped file)"},
+    {{",", "<"}, FewerSectors, ", .", {}, {}},
+    {{".", ">"}, MoreSectors, {}, {}, {}},
+    {{"["}, FewerSides, "[ ]", {}, {}},
+    {{"]"}, MoreSides, {}, {}, {}},
+    {{"-", "_"}, ThinnerTube, "- +", {}, {}},
+    {{"+", "="}, ThickerTube, {}, {}, {}},
+    {{"s", "S"}, Shading, "S", "smooth or flat shading", {}},
+    {{"m", "M"}, TubeMode, "M", "tube mode: project or transform", {}},
+    {{"d", "D"}, DrawMode, "D", "fill, outlines, points", {}},
+    {{"p", "P"}, Path, "P", "the path line instead of the tube", {}},
+    {{"t", "T"}, Torus, "T", "the torus on or off", {}},
+    {{" "}, Texture, "space", "the texture on or off", {}},
+    {{"r", "R"}, ResetCamera, "R", "reset the camera", {}},
+    {{"i", "I"}, SavePicture, "I", "save the picture as knot-NNNN.png", "download the picture as PNG"},
+    {{"e", "E"}, SaveMesh, "E", "save the mesh as knot-NNNN.3mf and .glb", "download the mesh as 3MF and glb"},
+    {{"c", "C"}, Commands, "C", "print the knot-export and knot-render commands",
+     "show the knot-export and knot-render commands"},
+    {{"h", "H", "?", "F1"}, Help, "H ? F1", "this help on or off", {}},
+    {{"Escape"}, Quit, "Escape", "quit", {}, false},
+};
 
 struct MouseRow {
     std::string_view label;
@@ -67,10 +57,24 @@ std::string helpLine(std::string_view label, std::string_view help)
 
 }  // namespace
 
-const std::vector<KeyRow>& keyTable()
+std::span<const KeyRow> keyTable() { return table; }
+
+std::string keyHelp(const KeyRow& row, KeyAudience audience)
 {
-    static const std::vector<KeyRow> table = makeTable();
-    return table;
+    using namespace shapekeys;
+    switch (row.action) {
+    case FewerSectors:
+        return "fewer or more sectors (" + std::to_string(kFewestSectors) + " to " + std::to_string(kMostSectors) +
+               ", by " + std::to_string(kSectorStep) + ")";
+    case FewerSides:
+        return "fewer or more sides (" + std::to_string(kFewestSides) + " to " + std::to_string(kMostSides) + ")";
+    case ThinnerTube:
+        return "thinner or thicker tube (" + hundredths(kThinnestTubeHundredths) + " to " +
+               hundredths(kThickestTubeHundredths) + ", by 0.01)";
+    default: break;
+    }
+    const bool ownPageLine = audience == KeyAudience::Page && !row.pageHelp.empty();
+    return std::string(ownPageLine ? row.pageHelp : row.help);
 }
 
 std::optional<KeyAction> actionOfKey(std::string_view key, KeyAudience audience)
@@ -78,7 +82,7 @@ std::optional<KeyAction> actionOfKey(std::string_view key, KeyAudience audience)
     for (const KeyRow& row : keyTable()) {
         if (audience == KeyAudience::Page && !row.onPage)
             continue;
-        if (std::find(row.keys.begin(), row.keys.end(), key) != row.keys.end())
+        if (!key.empty() && std::find(row.keys.begin(), row.keys.end(), key) != row.keys.end())
             return row.action;
     }
     return std::nullopt;
@@ -117,8 +121,7 @@ std::vector<std::string> helpLines(KeyAudience audience)
     for (const KeyRow& row : keyTable()) {
         if (row.label.empty() || (audience == KeyAudience::Page && !row.onPage))
             continue;
-        const bool ownPageLine = audience == KeyAudience::Page && !row.pageHelp.empty();
-        lines.push_back(helpLine(row.label, ownPageLine ? row.pageHelp : row.help));
+        lines.push_back(helpLine(row.label, keyHelp(row, audience)));
     }
     lines.emplace_back("Mouse");
     for (const MouseRow& row : mouseTable)

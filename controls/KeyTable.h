@@ -3,7 +3,9 @@
 // both help panels are read from these rows, so a key is taught in one place.
 #pragma once
 
+#include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,16 +37,19 @@ enum class KeyAction {
 enum class KeyAudience { Viewer, Page };
 
 struct KeyRow {
-    std::vector<std::string_view> keys;  // as a browser names them: "n", "N", ",", " ", "F1", "Escape"
+    std::array<std::string_view, 4> keys;  // as a browser names them: "n", "N", ",", " ", "F1", "Escape"
     KeyAction action;
-    std::string_view label;              // the keys as the help shows them; empty: the line of the row before
-    std::string help;                    // the viewer's help line
-    std::string pageHelp;                // the page's, where it says another thing; empty: the same
-    bool onPage = true;                  // the page has no Escape to quit
+    std::string_view label;     // the keys as the help shows them; empty: the line of the row before
+    std::string_view help;      // the viewer's help line; empty for a range, which keyHelp words
+    std::string_view pageHelp;  // the page's, where it says another thing; empty: the same
+    bool onPage = true;         // the page has no Escape to quit
 };
 
 // The rows in the order of the help: what a newcomer needs first.
-const std::vector<KeyRow>& keyTable();
+std::span<const KeyRow> keyTable();
+
+// A row's help line for `audience`, the keys' ranges written out from their limits.
+std::string keyHelp(const KeyRow& row, KeyAudience audience);
 
 // The action of the key named `key` (a browser's KeyboardEvent.key; the viewer names its
 // characters so, Escape and F1 included), or none for a key that does nothing there.

@@ -4,21 +4,25 @@
 #include "Torus.h"
 #include "TrefoilKnot.h"
 
-#include <sstream>
+#include <cstdio>
 
 namespace overlaytext {
 
 namespace {
 
-// "Label: value", radii fixed with 3 decimals.
-template <typename T>
-std::string line(T value, const char* label)
+// "Label: value", radii fixed with 3 decimals as a fixed-point stream prints them (printf's
+// "%.3f"); without a stream, which would bring its locale machinery into the web build.
+std::string line(float value, const char* label)
 {
-    std::ostringstream stream;
-    stream.setf(std::ios::fixed, std::ios::floatfield);
-    stream.precision(3);
-    stream << label << value;
-    return stream.str();
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "%.3f", static_cast<double>(value));
+    return label + std::string(digits);
+}
+
+template <typename Count>
+std::string line(Count value, const char* label)
+{
+    return label + std::to_string(value);
 }
 
 const char* shadingWord(bool smooth) { return smooth ? "smooth" : "flat"; }

@@ -6,55 +6,88 @@
 #include "MinimumSectors.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace shapeoptions {
 
-const std::vector<ShapeOptionRow>& shapeOptionTable()
+namespace {
+
+using enum ShapeKind;
+constexpr unsigned kEveryKind = kindBit(Knot) | kindBit(Torus) | kindBit(TorusKnot) | kindBit(Curve);
+constexpr unsigned kTubes = kindBit(Knot) | kindBit(TorusKnot) | kindBit(Curve);
+constexpr ShapeOptionRow table[] = {
+    {"major", "--major R", kindBit(Knot) | kindBit(Torus) | kindBit(TorusKnot)},
+    {"minor", "--minor R", kindBit(Knot) | kindBit(Torus) | kindBit(TorusKnot)},
+    {"tube", "--tube R", kTubes},
+    {"leaves", "--leaves N", kindBit(Knot)},
+    {"p", "--p P, --q Q", kindBit(TorusKnot)},
+    {"q", {}, kindBit(TorusKnot)},
+    {"curve-file", "--curve-file FILE", kindBit(Curve)},
+    {"sectors", "--sectors N", kEveryKind},
+    {"sides", "--sides N", kEveryKind},
+    {"smooth", "--smooth, --flat", kEveryKind},
+    {"tube-mode", "--tube-mode MODE", kTubes},
+    {"up", "--up AXIS", kEveryKind},
+};
+
+}  // namespace
+
+std::span<const ShapeOptionRow> shapeOptionTable() { return table; }
+
+int ShapeOptionRow::kindCount() const { return std::popcount(kinds); }
+
+ShapeKind ShapeOptionRow::firstKind() const
 {
-    using enum ShapeKind;
+    for (const ShapeKind kind : {Knot, Torus, TorusKnot, Curve})
+        if (describes(kind))
+            return kind;
+    return Knot;
+}
+
+std::string optionHelp(std::string_view name)
+{
     const auto text = [](float value) { return shortestFloatText(value); };
-    const auto count = [](int value) { return std::to_string(value); };
+    const auto count = [](auto value) { return std::to_string(value); };
     using Knot_ = TrefoilKnotParameters;
     using TorusKnot_ = TorusKnotParameters;
-    static const std::vector<ShapeOptionRow> table = {
-        {"major", "--major R", {Knot, Torus, TorusKnot},
-         "major radius (default " + text(Knot_::kDefaultMajorRadius) + "); torus-knot: the torus's (" +
-             text(TorusKnot_::kDefaultMajorRadius) + ")"},
-        {"minor", "--minor R", {Knot, Torus, TorusKnot},
-         "minor radius (default " + text(Knot_::kDefaultMinorRadius) + "); torus-knot: the torus's (" +
-             text(TorusKnot_::kDefaultMinorRadius) + ")"},
-        {"tube", "--tube R", {Knot, TorusKnot, Curve},
-         "tube radius (knot " + text(Knot_::kDefaultTubeRadius) + ", torus-knot and curve " +
-             text(kDefaultCurveTubeRadius) + ")"},
-        {"leaves", "--leaves N", {Knot}, "knot only: the number of leaves (default " + count(Knot_::kDefaultLeafCount) + ")"},
-        {"p", "--p P, --q Q", {TorusKnot},
-         "torus-knot only: turns about the axis and through the hole, coprime and at least 1 (default T(" +
-             count(TorusKnot_::kDefaultP) + ",~" + count(TorusKnot_::kDefaultQ) + "))"},
-        {"q", {}, {TorusKnot}, {}},
-        {"curve-file", "--curve-file FILE", {Curve},
-         "curve only (required): one point a line, x y z separated by blanks or a comma, # to the line end a "
-         "comment; the loop closes back to the first point; at least " +
-             std::to_string(CurveTube::kMinSamples) +
-             " points. A smooth spline through them is swept; a point whose neighbours both lie behind it on one "
-             "line (the curve turns back) is refused. A line may hold at most " +
-             std::to_string(kMaxCurveLineBytes) + " bytes"},
-        {"sectors", "--sectors N", {Knot, Torus, TorusKnot, Curve},
-         "steps along the path: the knot's (default " + count(Knot_::kDefaultSectorCount) + ", at least " +
-             count(Knot_::kMinSectorCount) + "), a torus knot's or a curve's (default " +
-             count(kDefaultCurveSampleCount) + ", at least " + count(kMinCurveSampleCount) +
-             "). To follow its curve a tube needs " + count(kSectorsPerTurn) + " for each turn: " +
-             count(kSectorsPerTurn) + "~N for the knot, " + count(kSectorsPerTurn) + "~(p~+~q) for T(p,~q), " +
-             count(kSectorsPerTurn) + " for each full turn of a curve file's points"},
-        {"sides", "--sides N", {Knot, Torus, TorusKnot, Curve},
-         "steps around the tube, at least " + count(TubeParameters::kMinSideCount) + " (default " +
-             count(TubeParameters::kDefaultSideCount) + ")"},
-        {"smooth", "--smooth, --flat", {Knot, Torus, TorusKnot, Curve},
-         "one normal per vertex, or one per quad with vertices of its own (default flat)"},
-        {"tube-mode", "--tube-mode MODE", {Knot, TorusKnot, Curve},
-         "project (default: the rings carried along the path) or transform (each ring by its own frame)"},
-        {"up", "--up AXIS", {Knot, Torus, TorusKnot, Curve}, "x, y or z (default z): the axis that points up"},
-    };
-    return table;
+    if (name == "major")
+        return "major radius (default " + text(Knot_::kDefaultMajorRadius) + "); torus-knot: the torus's (" +
+               text(TorusKnot_::kDefaultMajorRadius) + ")";
+    if (name == "minor")
+        return "minor radius (default " + text(Knot_::kDefaultMinorRadius) + "); torus-knot: the torus's (" +
+               text(TorusKnot_::kDefaultMinorRadius) + ")";
+    if (name == "tube")
+        return "tube radius (knot " + text(Knot_::kDefaultTubeRadius) + ", torus-knot and curve " +
+               text(kDefaultCurveTubeRadius) + ")";
+    if (name == "leaves")
+        return "knot only: the number of leaves (default " + count(Knot_::kDefaultLeafCount) + ")";
+    if (name == "p")
+        return "torus-knot only: turns about the axis and through the hole, coprime and at least 1 (default T(" +
+               count(TorusKnot_::kDefaultP) + ",~" + count(TorusKnot_::kDefaultQ) + "))";
+    if (name == "curve-file")
+        return "curve only (required): one point a line, x y z separated by blanks or a comma, # to the line end "
+               "a comment; the loop closes back to the first point; at least " +
+               count(CurveTube::kMinSamples) +
+               " points. A smooth spline through them is swept; a point whose neighbours both lie behind it on "
+               "one line (the curve turns back) is refused. A line may hold at most " +
+               count(kMaxCurveLineBytes) + " bytes";
+    if (name == "sectors")
+        return "steps along the path: the knot's (default " + count(Knot_::kDefaultSectorCount) + ", at least " +
+               count(Knot_::kMinSectorCount) + "), a torus knot's or a curve's (default " +
+               count(kDefaultCurveSampleCount) + ", at least " + count(kMinCurveSampleCount) +
+               "). To follow its curve a tube needs " + count(kSectorsPerTurn) + " for each turn: " +
+               count(kSectorsPerTurn) + "~N for the knot, " + count(kSectorsPerTurn) + "~(p~+~q) for T(p,~q), " +
+               count(kSectorsPerTurn) + " for each full turn of a curve file's points";
+    if (name == "sides")
+        return "steps around the tube, at least " + count(TubeParameters::kMinSideCount) + " (default " +
+               count(TubeParameters::kDefaultSideCount) + ")";
+    if (name == "smooth")
+        return "one normal per vertex, or one per quad with vertices of its own (default flat)";
+    if (name == "tube-mode")
+        return "project (default: the rings carried along the path) or transform (each ring by its own frame)";
+    if (name == "up")
+        return "x, y or z (default z): the axis that points up";
+    return {};
 }
 
 std::string helpEntry(std::string_view usage, std::string_view text)
@@ -91,7 +124,7 @@ std::string shapeOptionHelp(std::initializer_list<HelpLine> lines)
     for (const HelpLine& line : lines)
         for (const ShapeOptionRow& row : shapeOptionTable())
             if (row.name == line.name && !row.usage.empty()) {
-                std::string text = row.help;
+                std::string text = optionHelp(row.name);
                 // a program's sentence, or a clause when it starts with ';'
                 if (!line.extra.empty())
                     text += (line.extra.front() == ';' ? "" : ". ") + std::string(line.extra);

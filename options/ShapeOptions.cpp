@@ -27,7 +27,7 @@ constexpr double kTinyTubeShare = 0.1;
 std::string roundText(double value)
 {
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 2);
+    const auto result = portable::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 2);
     return shortestFloatText(static_cast<float>(std::strtod(std::string(buffer, result.ptr).c_str(), nullptr)));
 }
 
@@ -37,7 +37,7 @@ std::string turnsText(double turns)
     if (turns == std::floor(turns) && turns < 1e15)
         return std::to_string(static_cast<long long>(turns));
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, turns, std::chars_format::fixed, 1);
+    const auto result = portable::to_chars(buffer, buffer + sizeof buffer, turns, std::chars_format::fixed, 1);
     return std::string(buffer, result.ptr);
 }
 
@@ -202,13 +202,13 @@ const char* kindInWords(ShapeKind kind)
 std::string misplacedOption(const GivenOptions& given, ShapeKind kind)
 {
     for (const ShapeOptionRow& row : shapeOptionTable()) {
-        if (!given.has(row.name) || std::find(row.kinds.begin(), row.kinds.end(), kind) != row.kinds.end())
+        if (!given.has(row.name) || row.describes(kind))
             continue;
         std::string message =
             "option " + tooloptions::quoted("--" + std::string(row.name)) + " does not apply to " + kindInWords(kind);
         // an option of one kind alone is most often given without its --shape
-        if (row.kinds.size() == 1)
-            message += "; it belongs to --shape " + std::string(shapeWord(row.kinds.front()));
+        if (row.kindCount() == 1)
+            message += "; it belongs to --shape " + std::string(shapeWord(row.firstKind()));
         return message;
     }
     return {};

@@ -1,5 +1,7 @@
 #include "ToolOptions.h"
 
+#include "StandardLibraryFallbacks.h"
+
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -16,7 +18,7 @@ NumberError parseWhole(std::string_view text, T& value, Format... format)
 {
     const char* const end = text.data() + text.size();
     T parsed{};
-    const auto [ptr, ec] = std::from_chars(text.data(), end, parsed, format...);
+    const auto [ptr, ec] = portable::from_chars(text.data(), end, parsed, format...);
     if (ec == std::errc::result_out_of_range && ptr == end)
         return NumberError::OutOfRange;
     if (ec != std::errc() || ptr != end)
@@ -51,7 +53,7 @@ Parsed failed(std::string error) { return {std::move(error), {}}; }
 NumberError parseFloat(std::string_view text, float& value)
 {
     float parsed = 0.0f;
-    const NumberError error = parseWhole(text, parsed, std::chars_format::general);
+    const NumberError error = parseWhole(text, parsed);
     if (error != NumberError::None)
         return error;
     if (!std::isfinite(parsed))

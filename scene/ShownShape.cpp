@@ -81,6 +81,8 @@ bool shapeShown() { return shown; }
 
 const ShapeParameters& shownShape() { return used; }
 
+const BuiltShape* shownBuiltShape() { return built.get(); }
+
 const TubeMesh& shownTube()
 {
     if (built && built->tube())

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <string>
 
+class BuiltShape;
 class TubeMesh;
 
 // Builds `asked` and shows it from now on. When it cannot be built (a curve file that went
@@ -21,6 +22,8 @@ std::string showShape(const ShapeParameters& asked);
 bool shapeShown();
 // The record as the shown shape used it (counts raised to their minimums, and so on).
 const ShapeParameters& shownShape();
+// The torus knot or curve shown, as built; null for the knot, which is the scene's own `knot`.
+const BuiltShape* shownBuiltShape();
 // The tube drawn in the knot's place: the knot or the built tube.
 const TubeMesh& shownTube();
 // Whether the shown tube is a sound solid, asked once a build.

@@ -19,7 +19,11 @@ namespace {
 
 }  // namespace
 
-BuiltShape::BuiltShape(const ShapeParameters& asked) : parameters(asked)
+BuiltShape::BuiltShape(const ShapeParameters& asked) : BuiltShape(asked, std::nullopt) {}
+
+BuiltShape::BuiltShape(const ShapeParameters& asked, CurveFileResult points) : BuiltShape(asked, std::optional(std::move(points))) {}
+
+BuiltShape::BuiltShape(const ShapeParameters& asked, std::optional<CurveFileResult> points) : parameters(asked)
 {
     switch (asked.kind) {
     case ShapeKind::Knot:
@@ -35,6 +39,7 @@ BuiltShape::BuiltShape(const ShapeParameters& asked) : parameters(asked)
     const bool torusKnot = asked.kind == ShapeKind::TorusKnot;
     const TubeParameters& tube = *asked.tube();
     CurveResult curve = torusKnot ? torusKnotCurve(asked.torusKnot, &parameters.torusKnot)
+                        : points  ? curveFromParsed(std::move(*points), asked.curve.file, tube.sectorCount)
                                   : curveFromFile(asked.curve.file, tube.sectorCount);
     if (!curve.error.empty()) {
         failure = std::move(curve.error);

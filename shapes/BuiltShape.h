@@ -4,6 +4,7 @@
 // not what was asked for.
 #pragma once
 
+#include "CurveFile.h"
 #include "CurveTube.h"
 #include "ShapeParameters.h"
 #include "Torus.h"
@@ -16,6 +17,9 @@ class BuiltShape {
 public:
     // Builds the kind the record names; a curve file is read here.
     explicit BuiltShape(const ShapeParameters& asked);
+    // A curve from points already read (a page's dropped file); `asked.curve.file` names them
+    // in messages. For the other kinds `points` is not used.
+    BuiltShape(const ShapeParameters& asked, CurveFileResult points);
     BuiltShape(const BuiltShape&) = delete;
     BuiltShape& operator=(const BuiltShape&) = delete;
 
@@ -39,6 +43,8 @@ public:
     const CurveTube* curveTube() const { return swept ? &*swept : nullptr; }
 
 private:
+    BuiltShape(const ShapeParameters& asked, std::optional<CurveFileResult> points);
+
     ShapeParameters parameters;
     std::optional<TrefoilKnot> trefoil;
     std::optional<Torus> ring;

@@ -17,8 +17,13 @@ TEST(KeyTable, EveryKeyHasOneActionAndEveryActionOneRow)
     for (const KeyRow& row : keyTable()) {
         ++rowsOfAction[row.action];
         for (const std::string_view key : row.keys)
-            ++rowsOfKey[std::string(key)];
-        EXPECT_FALSE(row.keys.empty()) << actionWord(row.action);
+            if (!key.empty())
+                ++rowsOfKey[std::string(key)];
+        EXPECT_FALSE(row.keys[0].empty()) << actionWord(row.action);
+        // every row with a line of its own says something
+        if (!row.label.empty()) {
+            EXPECT_FALSE(keyHelp(row, KeyAudience::Viewer).empty()) << actionWord(row.action);
+        }
         EXPECT_FALSE(actionWord(row.action).empty());
     }
     for (const auto& [key, rows] : rowsOfKey)

@@ -60,7 +60,9 @@ TEST(ShapeOptionHelp, EverySharedOptionReadsTheSameInEveryProgram)
             if (text.empty())
                 continue;
             ++shownIn;
-            EXPECT_EQ(text.substr(0, plain(row.help).size()), plain(row.help)) << program.name << ": " << row.usage;
+            const std::string shared = plain(shapeoptions::optionHelp(row.name));
+            EXPECT_FALSE(shared.empty()) << row.name;
+            EXPECT_EQ(text.substr(0, shared.size()), shared) << program.name << ": " << row.usage;
         }
         // the viewer keeps Z up, so --up is the tools' alone
         EXPECT_GE(shownIn, row.name == "up" ? 2 : 3) << row.usage;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Formats.h"
+#include "MeshExport.h"
 #include "ShapeOptions.h"
 #include "ShapeParameters.h"
 #include "ToolOptions.h"
@@ -19,11 +20,7 @@ namespace knotexport {
 using meshfiles::Format;
 
 // A number as the user typed it, kept for messages, beside its value.
-template <typename T>
-struct Given {
-    T value;
-    std::string text;
-};
+using meshexport::Given;
 
 // The shape record starts at the viewer's values for every kind; the options change it.
 struct Options {

@@ -253,7 +253,7 @@ KNOT_API int knot_option_applies(const char* name, int kind)
     const std::string_view option = name ? name : "";
     for (const shapeoptions::ShapeOptionRow& row : shapeoptions::shapeOptionTable())
         if (row.name == option)
-            return std::find(row.kinds.begin(), row.kinds.end(), kindOf(kind)) != row.kinds.end() ? 1 : 0;
+            return row.describes(kindOf(kind)) ? 1 : 0;
     return 0;
 }
 

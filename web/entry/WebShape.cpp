@@ -1,12 +1,8 @@
 #include "WebShape.h"
 
 #include "ByteSink.h"
-#include "CurveFromFile.h"
-#include "ClosedMesh.h"
 #include "CurveFile.h"
-#include "GltfWriter.h"
-#include "MeshWriters.h"
-#include "ThreeMfWriter.h"
+#include "MeshExport.h"
 #include "TubeSoundness.h"
 
 #include <cstdint>
@@ -41,49 +37,32 @@ std::span<const T> whole(const std::vector<T>& array)
 WebShape::WebShape(const ShapeParameters& asked, std::string_view curveText, const std::string& curveName)
     : parameters(asked)
 {
-    TubeSoundness soundness;
     if (asked.kind == ShapeKind::Curve) {
-        const TubeParameters& tube = asked.curve.tube;
+        ShapeParameters named = asked;
+        named.curve.file = curveName;
         CurveFileResult points = parseCurvePoints(curveText, curveName);
         const std::size_t pointCount = points.points.size();
-        CurveResult made = curveFromParsed(std::move(points), curveName, tube.sectorCount);
-        if (!made.error.empty()) {
-            failure = std::move(made.error);
-            return;
-        }
-        parameters.curve.tube = curve.emplace(std::move(made.samples), tube).tubeParameters();
-        parameters.curve.file = curveName;
+        built.emplace(named, std::move(points));
         curvePoints = pointCount;
-        soundness = tubeSoundness(*curve);
     } else {
         built.emplace(asked);
-        if (!built->error().empty()) {
-            failure = built->error();
-            return;
-        }
-        parameters = built->used();
-        soundness = shapeSoundness(*built);
     }
+    if (!built->error().empty()) {
+        failure = built->error();
+        curvePoints = 0;
+        return;
+    }
+    parameters = built->used();
+    const TubeSoundness soundness = shapeSoundness(*built);
     if (!soundness.sound())
         unsound = soundness.reason + advice(soundness.fix);
-    writable = soundness.writable();
     if (const TubeMesh* path = tube())
         markers = path->markerVertices();
 }
 
-const IndexedMesh& WebShape::mesh() const
-{
-    if (curve)
-        return *curve;
-    return built->mesh();
-}
+const IndexedMesh& WebShape::mesh() const { return built->mesh(); }
 
-const TubeMesh* WebShape::tube() const
-{
-    if (curve)
-        return &*curve;
-    return built ? built->tube() : nullptr;
-}
+const TubeMesh* WebShape::tube() const { return built ? built->tube() : nullptr; }
 
 std::span<const float> WebShape::floats(WebArray which) const
 {
@@ -132,38 +111,20 @@ bool WebShape::write(WebFormat format, std::string& problem)
         problem = failure;
         return false;
     }
-    if (!writable) {
-        problem = "the mesh is not a solid that a file can hold: " + unsound;
-        return false;
-    }
-    const meshfiles::MeshArrays arrays = meshfiles::meshArrays(mesh());
-    const MeshGrid grid = curve ? curve->grid() : built->grid();
-    if (grid.vertexCount() != arrays.vertexCount() || grid.indexCount() != arrays.indices.size()) {
-        problem = "the shape's arrays do not follow its grid, so its seams cannot be joined";
-        return false;
-    }
-    const meshfiles::MeshView view = meshfiles::MeshView::closed(arrays, grid);
-    meshfiles::WriteSettings settings;
-    settings.comment = std::string("knot web page: ") + shapeKindName(parameters.kind);
-    meshfiles::StringSink sink;
+    meshexport::ExportOptions options;
     switch (format) {
-    case WebFormat::Glb:
-        if (meshfiles::glbSizeBound(view, 0) > std::numeric_limits<std::uint32_t>::max()) {
-            problem = "the mesh is too large for one glb file (4 GiB)";
-            return false;
-        }
-        meshfiles::writeGltf(view, settings, {true, {}}, sink);
-        break;
-    case WebFormat::Stl: meshfiles::writeStl(view, settings, sink); break;
-    case WebFormat::Obj: meshfiles::writeObj(view, settings, sink); break;
-    case WebFormat::ThreeMf:
-        if (meshfiles::threeMfSizeBound(view) > std::numeric_limits<std::uint32_t>::max()) {
-            problem = "the mesh is too large for one 3mf file (4 GiB)";
-            return false;
-        }
-        meshfiles::writeThreeMf(view, settings, sink);
-        break;
+    case WebFormat::Glb: options.format = meshfiles::Format::Glb; break;
+    case WebFormat::Stl: options.format = meshfiles::Format::Stl; break;
+    case WebFormat::Obj: options.format = meshfiles::Format::Obj; break;
+    case WebFormat::ThreeMf: options.format = meshfiles::Format::ThreeMf; break;
     }
+    const meshexport::MeshExport file(*built, options);
+    if (!file.error().empty()) {
+        problem = file.error();
+        return false;
+    }
+    meshfiles::StringSink sink;
+    file.write(sink);
     fileBytes = std::move(sink.text);
     return true;
 }

@@ -53,26 +53,25 @@ public:
     // The shape by its kind, for the overlay's value lines; null for the other kinds.
     const TrefoilKnot* knot() const { return built ? built->knot() : nullptr; }
     const Torus* torus() const { return built ? built->torus() : nullptr; }
-    const CurveTube* curveTube() const { return curve ? &*curve : built ? built->curveTube() : nullptr; }
+    const CurveTube* curveTube() const { return built ? built->curveTube() : nullptr; }
 
     // Floats or 32-bit numbers, as the array holds; an empty span for a shape without it.
     std::span<const float> floats(WebArray which) const;
     std::span<const std::uint32_t> numbers(WebArray which) const;
 
-    // The closed mesh as a file of `format`, held until the next write; false with a message
-    // (an unsound solid, or a mesh whose seams cannot be joined) in `problem`.
+    // The closed mesh as a file of `format`, held until the next write, through the programs' one
+    // export path (as knot-export writes it, but 3mf's entries stored); false with its refusal
+    // (an unsound solid, a ribbon for stl or 3mf, a mesh whose seams cannot be joined) in `problem`.
     bool write(WebFormat format, std::string& problem);
     const std::string& file() const { return fileBytes; }
 
 private:
     ShapeParameters parameters;
     std::optional<BuiltShape> built;
-    std::optional<CurveTube> curve;
     std::vector<std::uint32_t> markers;
     std::size_t curvePoints = 0;
     mutable std::vector<std::uint32_t> triangleEdges;  // made on first request
     std::string failure;
     std::string unsound;
-    bool writable = true;
     std::string fileBytes;
 };

@@ -122,3 +122,19 @@ test('the fields each kind takes are the programs\' option table\'s, and the add
   assert.equal(record.major, 1.5);
   assert.equal(writeAddress(record, view, shapes), '?shape=torus&major=1.5');
 });
+
+test('files are written through the programs\' one export path: their header, their refusals', () => {
+  const knot = shapes.build({ kind: 'knot' });
+  const obj = new TextDecoder().decode(knot.write('obj').bytes);
+  assert.equal(obj.split('\n')[0],
+    '# knot-export knot major=1 minor=0.5 tube=0.2 leaves=3 sectors=90 sides=18 flat up=z project');
+  knot.free();
+
+  // a ribbon is no solid: stl and 3mf refuse it as knot-export does; obj holds it
+  const ribbon = shapes.build({ kind: 'knot', sides: 2 });
+  for (const format of ['stl', '3mf'])
+    assert.equal(ribbon.write(format).error, 'the tube has two sides: it is a flat ribbon with no inside, not a ' +
+      `solid (${format} files hold solids only); use --sides 3 or more`);
+  assert.ok(ribbon.write('obj').bytes.length > 0);
+  ribbon.free();
+});
