@@ -37,7 +37,7 @@ void changeShape(const std::function<void(ShapeParameters&)>& change)
 void changeTube(void (*change)(TubeParameters&))
 {
     changeShape([change](ShapeParameters& shape) {
-        if (TubeParameters* tube = shape.tube())
+        if (TubeParameters* tube = shape.tubeParameters())
             change(*tube);
     });
 }
@@ -45,7 +45,7 @@ void changeTube(void (*change)(TubeParameters&))
 void stepTube(void (*step)(TubeParameters&, int), int direction)
 {
     changeShape([step, direction](ShapeParameters& shape) {
-        if (TubeParameters* tube = shape.tube())
+        if (TubeParameters* tube = shape.tubeParameters())
             step(*tube, direction);
     });
 }

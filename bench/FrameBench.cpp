@@ -123,7 +123,7 @@ ShapeParameters largestReachable(ShapeKind kind)
 {
     ShapeParameters shape;
     shape.kind = kind;
-    TubeParameters& tube = *shape.tube();
+    TubeParameters& tube = *shape.tubeParameters();
     tube.sectorCount = shapekeys::kMostSectors;
     tube.sideCount = shapekeys::kMostSides;
     tube.smooth = false;
@@ -135,7 +135,7 @@ ShapeParameters largestReachable(ShapeKind kind)
 void largestRebuild(benchmark::State& state, ShapeKind kind)
 {
     ShapeParameters fewer = largestReachable(kind);
-    fewer.tube()->sideCount -= 1;
+    fewer.tubeParameters()->sideCount -= 1;
     const ShapeParameters largest = largestReachable(kind);
     for (auto _ : state) {
         showShape(fewer);

@@ -88,7 +88,7 @@ std::vector<std::string> inUseLines(const ShapeParameters& shape, std::size_t cu
         lines.emplace_back("Shape: torus");
         break;
     }
-    if (const TubeParameters* tube = shape.tube()) {
+    if (const TubeParameters* tube = shape.tubeParameters()) {
         lines.push_back(std::string("Shading: ") + shadingWord(tube->smooth));
         lines.push_back(std::string("Tube Mode: ") + (tube->tubeMode == 1 ? "Transform" : "Project"));
     }

@@ -38,7 +38,7 @@ Words shapeWords(const ShapeParameters& shape)
         break;
     case ShapeKind::Torus: break;
     }
-    if (const TubeParameters* tube = shape.tube()) {
+    if (const TubeParameters* tube = shape.tubeParameters()) {
         add(words, "--tube", shortestFloatText(tube->tubeRadius));
         add(words, "--sectors", std::to_string(tube->sectorCount));
         add(words, "--sides", std::to_string(tube->sideCount));

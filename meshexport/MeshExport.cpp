@@ -52,7 +52,7 @@ std::string overflowMessage(const ExportOptions& options, const std::string& rea
     const GivenOptions& given = *options.given;
     const float major = s.kind == ShapeKind::Torus ? s.torus.majorRadius : s.kind == ShapeKind::TorusKnot ? s.torusKnot.majorRadius : s.knot.majorRadius;
     const float minor = s.kind == ShapeKind::Torus ? s.torus.minorRadius : s.kind == ShapeKind::TorusKnot ? s.torusKnot.minorRadius : s.knot.minorRadius;
-    const TubeParameters* tube = s.tube();
+    const TubeParameters* tube = s.tubeParameters();
     const std::pair<const char*, float> radii[] = {{"major", major}, {"minor", minor}, {"tube", tube ? tube->tubeRadius : 0.0f}};
     const char* name = nullptr;
     float largest = 0.0f;
@@ -122,8 +122,8 @@ std::vector<std::string> adjustmentWarnings(const ShapeParameters& asked, const 
         break;
     case ShapeKind::Curve: break;
     }
-    if (const TubeParameters* usedTube = used.tube()) {
-        const TubeParameters& askedTube = *asked.tube();
+    if (const TubeParameters* usedTube = used.tubeParameters()) {
+        const TubeParameters& askedTube = *asked.tubeParameters();
         checkRadius(warnings, options, "tube", askedTube.tubeRadius, usedTube->tubeRadius);
         if (used.kind == ShapeKind::Knot)
             checkCount(warnings, options, "leaves", asked.knot.leafCount, used.knot.leafCount);

@@ -15,7 +15,7 @@ namespace {
 std::string describeShape(const ShapeParameters& used)
 {
     std::string text = shapeKindName(used.kind);
-    const TubeParameters* tube = used.tube();
+    const TubeParameters* tube = used.tubeParameters();
     switch (used.kind) {
     case ShapeKind::TorusKnot:
         text += " p=" + std::to_string(used.torusKnot.p) + " q=" + std::to_string(used.torusKnot.q);

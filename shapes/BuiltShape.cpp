@@ -30,14 +30,14 @@ BuiltShape::BuiltShape(const ShapeParameters& asked, std::optional<CurveFileResu
         parameters.knot = trefoil.emplace(asked.knot).parameters();
         return;
     case ShapeKind::Torus:
-        parameters.torus = ring.emplace(asked.torus).parameters();
+        parameters.torus = torusMesh.emplace(asked.torus).parameters();
         return;
     case ShapeKind::TorusKnot:
     case ShapeKind::Curve:
         break;
     }
     const bool torusKnot = asked.kind == ShapeKind::TorusKnot;
-    const TubeParameters& tube = *asked.tube();
+    const TubeParameters& tube = *asked.tubeParameters();
     CurveResult curve = torusKnot ? torusKnotCurve(asked.torusKnot, &parameters.torusKnot)
                         : points  ? curveFromParsed(std::move(*points), asked.curve.file, tube.sectorCount)
                                   : curveFromFile(asked.curve.file, tube.sectorCount);
@@ -46,13 +46,13 @@ BuiltShape::BuiltShape(const ShapeParameters& asked, std::optional<CurveFileResu
         memoryRanOut = curve.outOfMemory;
         return;
     }
-    *parameters.tube() = swept.emplace(std::move(curve.samples), tube).tubeParameters();
+    *parameters.tubeParameters() = swept.emplace(std::move(curve.samples), tube).tubeParameters();
 }
 
 const IndexedMesh& BuiltShape::mesh() const
 {
-    if (ring)
-        return *ring;
+    if (torusMesh)
+        return *torusMesh;
     const TubeMesh* path = tube();
     if (!path)
         noMesh(failure);
@@ -61,8 +61,8 @@ const IndexedMesh& BuiltShape::mesh() const
 
 MeshGrid BuiltShape::grid() const
 {
-    if (ring)
-        return ring->grid();
+    if (torusMesh)
+        return torusMesh->grid();
     const TubeMesh* path = tube();
     if (!path)
         noMesh(failure);

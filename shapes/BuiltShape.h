@@ -39,7 +39,7 @@ public:
     // The tube along a path (knot, torus knot, curve); null for the torus.
     const TubeMesh* tube() const;
     const TrefoilKnot* knot() const { return trefoil ? &*trefoil : nullptr; }
-    const Torus* torus() const { return ring ? &*ring : nullptr; }
+    const Torus* torus() const { return torusMesh ? &*torusMesh : nullptr; }
     const CurveTube* curveTube() const { return swept ? &*swept : nullptr; }
 
 private:
@@ -47,7 +47,7 @@ private:
 
     ShapeParameters parameters;
     std::optional<TrefoilKnot> trefoil;
-    std::optional<Torus> ring;
+    std::optional<Torus> torusMesh;
     std::optional<CurveTube> swept;
     std::string failure;
     bool memoryRanOut = false;

@@ -1,8 +1,9 @@
 #include "CurveFile.h"
 
-#include "DecimalFloat.h"
 #include "Parallel.h"
 #include "StandardLibraryFallbacks.h"
+
+#include <fast_float/fast_float.h>
 
 #include <algorithm>
 #include <atomic>
@@ -189,7 +190,7 @@ Piece parsePiece(std::string_view text)
     points.reserve(lineCount(text));
     piece.pointLines.reserve(points.capacity());
     std::size_t& lineNumber = piece.lines;
-    // past its line a number's bytes may be read up to here, though not taken as its own
+    // the end of the whole text, where the searches for comments and line ends stop
     const char* const readable = text.data() + text.size();
     const auto fail = [&](std::string problem) {
         piece.faultLine = lineNumber;
@@ -238,12 +239,12 @@ Piece parsePiece(std::string_view text)
                 skipBlanks();
             }
             // the plain case in one pass: a finite number that ends where a separator starts,
-            // most often short enough for parseShortDecimal, else as from_chars reads it
+            // read exactly (fast_float: the nearest float, as from_chars gives it)
             const char* const first = line.data() + at;
             const char* const last = line.data() + line.size();
             const char* stop = nullptr;
-            if (!parseShortDecimal(first, last, readable, point[found], stop)) {
-                const auto [fastStop, status] = portable::from_chars(first, last, point[found]);
+            {
+                const auto [fastStop, status] = fast_float::from_chars(first, last, point[found]);
                 stop = fastStop;
                 if (status != std::errc() || (stop != last && !isBlank(*stop) && *stop != ',') ||
                     !std::isfinite(point[found])) {

@@ -37,7 +37,7 @@ MeshCounts expectedCounts(const ShapeParameters& shape)
     case ShapeKind::Knot:
     case ShapeKind::TorusKnot:
     case ShapeKind::Curve: {
-        const TubeParameters& tube = *shape.tube();
+        const TubeParameters& tube = *shape.tubeParameters();
         const int minimum =
             shape.kind == ShapeKind::Knot ? TrefoilKnotParameters::kMinSectorCount : kMinCurveSampleCount;
         sectors = std::max(tube.sectorCount, minimum);

@@ -1,11 +1,11 @@
 #include "ShapeParameters.h"
 
-TubeParameters* ShapeParameters::tube()
+TubeParameters* ShapeParameters::tubeParameters()
 {
-    return const_cast<TubeParameters*>(static_cast<const ShapeParameters*>(this)->tube());
+    return const_cast<TubeParameters*>(static_cast<const ShapeParameters*>(this)->tubeParameters());
 }
 
-const TubeParameters* ShapeParameters::tube() const
+const TubeParameters* ShapeParameters::tubeParameters() const
 {
     switch (kind) {
     case ShapeKind::Knot: return &knot.tube;

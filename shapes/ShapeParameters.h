@@ -103,8 +103,8 @@ struct ShapeParameters {
     CurveParameters curve;
 
     // The tube values of the kind in use; null for the torus, which is no tube along a path.
-    TubeParameters* tube();
-    const TubeParameters* tube() const;
+    TubeParameters* tubeParameters();
+    const TubeParameters* tubeParameters() const;
 };
 
 // "knot", "torus", "torus-knot", "curve": the words the programs name the kinds with.

@@ -12,8 +12,11 @@
 #include <type_traits>
 
 #if !defined(__cpp_lib_to_chars)
+#include <fast_float/fast_float.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,65 +60,20 @@ using std::to_chars;
 using std::from_chars;  // the integer overloads, which every library has
 using std::to_chars;
 
-namespace detail {
-
-// strtof reads what from_chars refuses (blanks, a '+', hexadecimal after "0x"), so the
-// text is cut to the one decimal or inf/nan form from_chars takes before it is read.
-inline std::size_t decimalLength(const char* first, const char* last)
-{
-    const char* at = first;
-    if (at != last && *at == '-')
-        ++at;
-    const auto word = [&](const char* name) {
-        const std::size_t n = std::strlen(name);
-        if (static_cast<std::size_t>(last - at) < n)
-            return false;
-        for (std::size_t k = 0; k < n; ++k)
-            if ((at[k] | 0x20) != name[k])
-                return false;
-        at += n;
-        return true;
-    };
-    if (word("infinity") || word("inf") || word("nan"))
-        return static_cast<std::size_t>(at - first);
-    const auto digits = [&] {
-        const char* from = at;
-        while (at != last && *at >= '0' && *at <= '9')
-            ++at;
-        return at != from;
-    };
-    bool any = digits();
-    if (at != last && *at == '.') {
-        ++at;
-        any = digits() || any;
-    }
-    if (!any)
-        return 0;
-    if (at != last && (*at == 'e' || *at == 'E')) {
-        const char* mark = at++;
-        if (at != last && (*at == '+' || *at == '-'))
-            ++at;
-        if (!digits())
-            at = mark;
-    }
-    return static_cast<std::size_t>(at - first);
-}
-
-}  // namespace detail
-
+// fast_float reads exactly what from_chars reads, to the same nearest float; but where a
+// finite decimal lies beyond the floats it gives infinity, and from_chars says so and leaves
+// the value alone
 inline std::from_chars_result from_chars(const char* first, const char* last, float& value)
 {
-    const std::size_t length = detail::decimalLength(first, last);
-    if (length == 0)
-        return {first, std::errc::invalid_argument};
-    const std::string text(first, length);
-    errno = 0;
-    char* end = nullptr;
-    const float read = std::strtof(text.c_str(), &end);
-    if (errno == ERANGE)
-        return {first + length, std::errc::result_out_of_range};
-    value = read;
-    return {first + (end - text.c_str()), std::errc()};
+    const float before = value;
+    const fast_float::from_chars_result read = fast_float::from_chars(first, last, value);
+    if (read.ec == std::errc() && (value == std::numeric_limits<float>::infinity() ||
+                                   value == -std::numeric_limits<float>::infinity()) &&
+        std::find_if(first, read.ptr, [](char c) { return c == 'i' || c == 'I'; }) == read.ptr) {
+        value = before;
+        return {read.ptr, std::errc::result_out_of_range};
+    }
+    return {read.ptr, read.ec};
 }
 
 inline std::to_chars_result to_chars(char* first, char* last, double value, std::chars_format format, int precision)

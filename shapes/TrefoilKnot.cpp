@@ -22,12 +22,12 @@ TrefoilKnot::TrefoilKnot(const TrefoilKnotParameters& p)
 CurveBend TrefoilKnot::pathBend() const
 {
     // P'(t) and P''(t) of the formula in the header, in double
-    const double R = majorRadius, r = minorRadius, lobes = leafCount - 1.0, waves = leafCount;
+    const double R = majorRadius, r = minorRadius, turns = leafCount - 1.0, waves = leafCount;
     const auto derivatives = [=](double t) -> CurveDerivatives {
-        const double s = std::sin(t), c = std::cos(t), sl = std::sin(lobes * t), cl = std::cos(lobes * t);
+        const double s = std::sin(t), c = std::cos(t), sl = std::sin(turns * t), cl = std::cos(turns * t);
         const double sw = std::sin(waves * t), cw = std::cos(waves * t);
-        return {{r * c - R * lobes * cl, -R * lobes * sl - r * s, r * waves * cw},
-                {-r * s + R * lobes * lobes * sl, -R * lobes * lobes * cl - r * c, -r * waves * waves * sw}};
+        return {{r * c - R * turns * cl, -R * turns * sl - r * s, r * waves * cw},
+                {-r * s + R * turns * turns * sl, -R * turns * turns * cl - r * c, -r * waves * waves * sw}};
     };
     // its fastest wave, sin(N t), sets how closely it is looked at
     constexpr std::size_t kStepsPerWave = 32, kMostSteps = std::size_t{1} << 22;

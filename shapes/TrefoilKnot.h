@@ -1,5 +1,5 @@
 // TrefoilKnot: a closed tube of circular cross-section swept along a knotted
-// path with N leaves (lobes):
+// path with N leaves:
 //   P(t) = ( r sin t - R sin((N-1) t),  R cos((N-1) t) + r cos t,  r sin(N t) ),
 // sampled at n + 1 points (the last an exact copy of the first).
 //

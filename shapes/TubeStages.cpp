@@ -106,14 +106,15 @@ void trefoilSamples(float majorRadius, float minorRadius, int leafCount, std::sp
 {
     const std::size_t n = samples.size() / 3 - 1;
     const float step = kFullTurn / static_cast<float>(n);
-    const float lobes = static_cast<float>(leafCount - 1);
+    // the R circle turns N - 1 times a loop and the height waves N times: N leaves
+    const float turns = static_cast<float>(leafCount - 1);
     const float waves = static_cast<float>(leafCount);
     const float R = majorRadius;
     const float r = minorRadius;
     for (std::size_t i = 0; i < n; ++i) {
         const float t = static_cast<float>(i) * step;
         put(samples, i,
-            {r * std::sin(t) - R * std::sin(lobes * t), R * std::cos(lobes * t) + r * std::cos(t),
+            {r * std::sin(t) - R * std::sin(turns * t), R * std::cos(turns * t) + r * std::cos(t),
              r * std::sin(waves * t)});
     }
     // t = 2 pi in single precision misses the start by rounding; the tube must close exactly

@@ -254,8 +254,8 @@ TEST(RenderCommandLine, ShapeOptionsMeanWhatTheyMeanToTheExport)
         const ShapeParameters& a = render.options.shape;
         const ShapeParameters& b = exported.options.shape;
         EXPECT_EQ(a.kind, b.kind);
-        const TubeParameters* ta = a.tube();
-        const TubeParameters* tb = b.tube();
+        const TubeParameters* ta = a.tubeParameters();
+        const TubeParameters* tb = b.tubeParameters();
         ASSERT_TRUE(ta && tb);
         EXPECT_EQ(ta->tubeRadius, tb->tubeRadius);
         EXPECT_EQ(ta->sectorCount, tb->sectorCount);

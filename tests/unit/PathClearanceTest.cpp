@@ -104,7 +104,7 @@ TEST_P(Clearance, AgreesWithEveryPairOfPointsAlongThePath)
 {
     const BuiltShape built(GetParam().shape);
     ASSERT_EQ(built.error(), "");
-    const TubeParameters& tube = *built.used().tube();
+    const TubeParameters& tube = *built.used().tubeParameters();
     const std::vector<float> samples(built.curveTube() ? built.curveTube()->getCurve().samples.begin()
                                                        : built.knot()->getCurve().samples.begin(),
                                      built.curveTube() ? built.curveTube()->getCurve().samples.end()
@@ -133,7 +133,7 @@ TEST_P(Clearance, TheClearingRadiusIsTheLargestThatClears)
     if (s.fault != TubeFault::PassesThroughItself)
         GTEST_SKIP() << "clears itself";
     const double clearing = std::stod(clearingRadiusText(s.clearance));
-    EXPECT_LT(clearing, built.used().tube()->tubeRadius);
+    EXPECT_LT(clearing, built.used().tubeParameters()->tubeRadius);
     EXPECT_GT(clearing, 0.99 * s.clearance.clearingRadius) << "3 significant digits, rounded down";
     for (const auto& [radius, clears] : {std::pair{clearing, true}, std::pair{1.02 * s.clearance.clearingRadius, false}}) {
         ShapeParameters thinner = GetParam().shape;

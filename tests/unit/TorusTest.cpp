@@ -303,31 +303,39 @@ TEST(TorusConstructorTest, DefaultArgumentsAreTheViewersTorus)
     EXPECT_TRUE(sameMesh(torus, Torus(1.0f, 0.5f, 90, 18, true, 3)));
 }
 
-TEST(TorusConstructorTest, NonPositiveRadiusKeepsTheDefault)
+// A radius that is not positive (zero, negative, NaN, minus infinity) keeps the one the torus
+// has: the defaults for the constructor, the current radii for set(). One table for both.
+TEST(TorusRadiiTest, ARadiusThatIsNotPositiveKeepsTheOneTheTorusHas)
 {
-    const Torus zero(0.0f, 0.0f);
-    EXPECT_EQ(zero.getMajorRadius(), 1.0f);
-    EXPECT_EQ(zero.getMinorRadius(), 0.5f);
-    EXPECT_TRUE(sameMesh(zero, Torus()));
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float major, minor;
+        float keptMajor, keptMinor;  // by the constructor, from the defaults 1 and 0.5
+        float setMajor, setMinor;    // by set() on a torus of 2 and 0.25
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, 1.0f, 0.5f, 2.0f, 0.25f},     {-3.0f, -1.0f, 1.0f, 0.5f, 2.0f, 0.25f},
+        {-2.0f, 0.3f, 1.0f, 0.3f, 2.0f, 0.3f},     {1.5f, -0.0f, 1.5f, 0.5f, 1.5f, 0.25f},
+        {kNaN, kNaN, 1.0f, 0.5f, 2.0f, 0.25f},     {-inf, 0.5f, 1.0f, 0.5f, 2.0f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        const Torus made(c.major, c.minor, 12, 6, true, 3);
+        EXPECT_EQ(made.getMajorRadius(), c.keptMajor) << c.major;
+        EXPECT_EQ(made.getMinorRadius(), c.keptMinor) << c.minor;
+        expectWellFormed(made);
+        EXPECT_TRUE(sameMesh(made, Torus(c.keptMajor, c.keptMinor, 12, 6, true, 3)));
 
-    const Torus negative(-3.0f, -1.0f, 90, 18, true, 3);
-    EXPECT_TRUE(sameMesh(negative, Torus()));
-
-    const Torus onlyMajor(-2.0f, 0.25f);
-    EXPECT_EQ(onlyMajor.getMajorRadius(), 1.0f);
-    EXPECT_EQ(onlyMajor.getMinorRadius(), 0.25f);
-
-    const Torus onlyMinor(2.0f, -0.0f);
-    EXPECT_EQ(onlyMinor.getMajorRadius(), 2.0f);
-    EXPECT_EQ(onlyMinor.getMinorRadius(), 0.5f);
-
-    const Torus notANumber(kNaN, kNaN);
-    EXPECT_EQ(notANumber.getMajorRadius(), 1.0f);
-    EXPECT_EQ(notANumber.getMinorRadius(), 0.5f);
-    expectWellFormed(notANumber);
-
-    const Torus infinite(-std::numeric_limits<float>::infinity(), 0.5f);
-    EXPECT_EQ(infinite.getMajorRadius(), 1.0f);
+        Torus changed(2.0f, 0.25f, 10, 4, true, 3);
+        changed.set(c.major, c.minor, 1, 0, false, 9);
+        EXPECT_EQ(changed.getMajorRadius(), c.setMajor) << c.major;
+        EXPECT_EQ(changed.getMinorRadius(), c.setMinor) << c.minor;
+        // the counts rise to their minimums and an unknown axis is Z, in the same call
+        EXPECT_EQ(changed.getSectorCount(), 3);
+        EXPECT_EQ(changed.getSideCount(), 2);
+        EXPECT_FALSE(changed.getSmooth());
+        EXPECT_EQ(changed.getUpAxis(), 3);
+        EXPECT_TRUE(sameMesh(changed, Torus(c.setMajor, c.setMinor, 3, 2, false, 3)));
+    }
 }
 
 TEST(TorusConstructorTest, TinyPositiveRadiiAreStored)
@@ -1013,19 +1021,6 @@ TEST(TorusSetterTest, SetAlwaysRebuilds)
     torus.setUpAxis(2);
     torus.set(1.0f, 0.5f, 90, 18, true, 2);
     EXPECT_TRUE(sameMesh(torus, Torus(1.0f, 0.5f, 90, 18, true, 2)));
-}
-
-TEST(TorusSetterTest, SetKeepsTheCurrentRadiusForANonPositiveOne)
-{
-    Torus torus(2.0f, 0.25f, 10, 4, true, 3);
-    torus.set(-1.0f, 0.0f, 1, 0, false, 9);
-    EXPECT_EQ(torus.getMajorRadius(), 2.0f);
-    EXPECT_EQ(torus.getMinorRadius(), 0.25f);
-    EXPECT_EQ(torus.getSectorCount(), 3);
-    EXPECT_EQ(torus.getSideCount(), 2);
-    EXPECT_FALSE(torus.getSmooth());
-    EXPECT_EQ(torus.getUpAxis(), 3);
-    EXPECT_TRUE(sameMesh(torus, Torus(2.0f, 0.25f, 3, 2, false, 3)));
 }
 
 TEST(TorusSetterTest, BuildsCanBeCalledDirectly)

@@ -59,7 +59,7 @@ ShapeParameters record(int kind, int leaves, int p, int q, float major, float mi
         shape.torus = {major, minor, sectors, sides, smooth != 0, upAxis};
         return shape;
     }
-    TubeParameters& tubeValues = *shape.tube();
+    TubeParameters& tubeValues = *shape.tubeParameters();
     tubeValues = {tube, sectors, sides, smooth != 0, upAxis, tubeMode};
     if (shape.kind == ShapeKind::Knot) {
         shape.knot.majorRadius = major;
@@ -142,7 +142,7 @@ namespace {
 
 double recordValue(const ShapeParameters& used, int field)
 {
-    const TubeParameters* tube = used.tube();
+    const TubeParameters* tube = used.tubeParameters();
     const bool torus = used.kind == ShapeKind::Torus;
     const double none = std::numeric_limits<double>::quiet_NaN();
     const float major = torus ? used.torus.majorRadius : used.kind == ShapeKind::TorusKnot ? used.torusKnot.majorRadius : used.knot.majorRadius;
@@ -298,7 +298,7 @@ KNOT_API const char* knot_in_use_lines(const WebShape* shape, int kind, int draw
     ShapeParameters shown = shape->used();
     // a curve not given yet: the knot stands in its place with its tube
     if (kindOf(kind) == ShapeKind::Curve && shown.kind != ShapeKind::Curve) {
-        const TubeParameters* tube = shown.tube();
+        const TubeParameters* tube = shown.tubeParameters();
         shown.curve.tube = tube ? *tube : TubeParameters{};
         shown.curve.file.clear();
         shown.kind = ShapeKind::Curve;

@@ -1,0 +1,76 @@
+// The viewer's own command line, read with the tools' one table and in their words.
+#include "ViewerOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+ViewerCommandLine parse(std::vector<std::string_view> args) { return parseViewerCommandLine(args); }
+
+// --- options -----------------------------------------------------------------------------------
+
+TEST(ViewerOptions, GoodLinesFillTheRecordOfTheNamedShape)
+{
+    const ViewerCommandLine knot = parse({"--leaves", "5", "--tube", "0.3", "--smooth", "--sides", "7"});
+    ASSERT_EQ(knot.action, ViewerCommandLine::Action::Run) << knot.error;
+    EXPECT_EQ(knot.options.shape.kind, ShapeKind::Knot);
+    EXPECT_EQ(knot.options.shape.knot.leafCount, 5);
+    EXPECT_FLOAT_EQ(knot.options.shape.knot.tube.tubeRadius, 0.3f);
+    EXPECT_TRUE(knot.options.shape.knot.tube.smooth);
+    EXPECT_EQ(knot.options.shape.knot.tube.sideCount, 7);
+
+    const ViewerCommandLine torusKnot =
+        parse({"--shape", "torus-knot", "--p", "3", "--q", "5", "--major=1.5", "--tube-mode", "transform", "--texture", "t.png"});
+    ASSERT_EQ(torusKnot.action, ViewerCommandLine::Action::Run) << torusKnot.error;
+    EXPECT_EQ(torusKnot.options.shape.torusKnot.p, 3);
+    EXPECT_EQ(torusKnot.options.shape.torusKnot.q, 5);
+    EXPECT_FLOAT_EQ(torusKnot.options.shape.torusKnot.majorRadius, 1.5f);
+    EXPECT_EQ(torusKnot.options.shape.torusKnot.tube.tubeMode, 1);
+    EXPECT_EQ(torusKnot.options.textureFile, "t.png");
+
+    EXPECT_EQ(parse({"--help"}).action, ViewerCommandLine::Action::Help);
+    EXPECT_EQ(parse({"-h", "--bogus"}).action, ViewerCommandLine::Action::Help) << "help wins over what follows";
+    EXPECT_EQ(parse({"--version"}).action, ViewerCommandLine::Action::Version);
+}
+
+struct BadLine {
+    std::vector<std::string_view> args;
+    const char* error;
+};
+
+class ViewerBadOptions : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(ViewerBadOptions, FailWithTheToolsWording)
+{
+    const ViewerCommandLine r = parse(GetParam().args);
+    EXPECT_EQ(r.action, ViewerCommandLine::Action::Error);
+    EXPECT_EQ(r.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ViewerBadOptions,
+    ::testing::Values(BadLine{{"--bogus"}, "unknown option '--bogus' (see --help)"},
+                      BadLine{{"--shape", "torus"}, "--shape: 'torus' is not one of knot, torus-knot, curve"},
+                      BadLine{{"--leaves", "11"}, "--leaves: '11' is out of range (2..10)"},
+                      BadLine{{"--sides", "3x"}, "--sides: '3x' is not an integer"},
+                      BadLine{{"--p", "3"}, "option '--p' does not apply to the knot; it belongs to --shape torus-knot"},
+                      BadLine{{"--shape", "curve", "--leaves", "4", "--curve-file", "c.txt"},
+                              "option '--leaves' does not apply to the curve; it belongs to --shape knot"},
+                      BadLine{{"--shape", "curve"}, "the curve needs its points: give --curve-file FILE"},
+                      BadLine{{"--shape", "torus-knot", "--p", "2", "--q", "4"},
+                              "torus knot T(2, 4): p and q must be coprime (both are divisible by 2; this would be a "
+                              "link of 2 curves)"},
+                      BadLine{{"--tube"}, "option '--tube' needs a value"}));
+
+TEST(ViewerOptions, GlutsOwnOptionsArePassedOverAsGlutInitTakesThem)
+{
+    const char* argv[] = {"knot-viewer", "-display", ":9", "--leaves", "4", "-geometry", "300x300", "-iconic",
+                          "-sync", "-direct", "-gldebug", "--smooth"};
+    const std::vector<std::string_view> left = withoutGlutOptions(static_cast<int>(std::size(argv)), argv);
+    EXPECT_EQ(left, (std::vector<std::string_view>{"--leaves", "4", "--smooth"}));
+}
+
+}  // namespace
