@@ -397,6 +397,16 @@ TEST_P(KnotExportWriteFailures, ExitOneAndTheOldFileStays)
 INSTANTIATE_TEST_SUITE_P(Table, KnotExportWriteFailures, ::testing::ValuesIn(writeFailures),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The output's folder is tried before the shape is built or united: a path that cannot be
+// written is the one line said, without the warnings that building the shape would give.
+TEST_F(KnotExport, AnUnwritablePathFailsBeforeTheMeshIsMade)
+{
+    const RunResult r = exportWith({"--union", "--leaves", "10", "--sectors", "5", "-o", "missing/knot.stl"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "knot-export: cannot write 'missing/knot.stl': No such file or directory\n");
+    EXPECT_TRUE(listDirectory(dir).empty());
+}
+
 TEST_F(KnotExport, FullStandardOutputIsAnError)
 {
     const std::string full = path("full");

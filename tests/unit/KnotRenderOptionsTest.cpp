@@ -5,7 +5,11 @@
 // knot-export's parser, whose shape options knot-render takes alike
 #include "../../tools/knot-export/Options.h"
 
+#include "Files.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -289,5 +293,56 @@ TEST_P(RenderCommandLineErrors, OneLineForTheFirstFault)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RenderCommandLineErrors, ::testing::ValuesIn(badLines));
+
+}  // namespace
+
+namespace {
+
+// An output that is one of the inputs would be the input's end: both tools refuse it before
+// any work, by the file and not its name (another spelling, a link), and only an input in use.
+TEST(OutputIsInput, BothToolsRefuseToWriteOverTheirOwnInputs)
+{
+    const TempDir dir("output-is-input");
+    const std::string curve = dir.at("ring.obj");
+    const std::string texture = dir.at("tex.glb");
+    writeFile(curve, "0 0 0\n1 0 0\n1 1 0\n0 1 0\n");
+    writeFile(texture, "not read");
+    std::filesystem::create_symlink(curve, dir.at("link.obj"));
+    const auto message = [](const std::string& output, const char* option) {
+        return "the output '" + output + "' is the " + option + " itself; writing it would destroy it: give another -o";
+    };
+    struct Case {
+        std::vector<std::string> args;
+        std::string expected;  // empty: accepted
+    };
+    const std::string other = dir.at("other.obj");
+    const Case exportCases[] = {
+        {{"--shape", "curve", "--curve-file", curve, "-o", curve}, message(curve, "--curve-file")},
+        {{"--shape", "curve", "--curve-file", curve, "-o", dir.at("link.obj")}, message(dir.at("link.obj"), "--curve-file")},
+        {{"--shape", "curve", "--curve-file", curve, "-o", dir.at("./ring.obj")}, message(dir.at("./ring.obj"), "--curve-file")},
+        {{"--texture-file", texture, "-o", texture}, message(texture, "--texture-file")},
+        {{"--shape", "curve", "--curve-file", curve, "-o", other}, ""},
+        {{"--shape", "curve", "--curve-file", curve, "-o", "-"}, ""},
+    };
+    for (const Case& c : exportCases) {
+        const std::vector<std::string_view> args(c.args.begin(), c.args.end());
+        const knotexport::ParseResult parsed = knotexport::parseArguments(args);
+        EXPECT_EQ(parsed.error, c.expected) << c.args.back();
+    }
+    const std::string picture = dir.at("tex.png");
+    writeFile(picture, "not read");
+    const Case renderCases[] = {
+        {{"--shape", "curve", "--curve-file", curve, "-o", curve}, message(curve, "--curve-file")},
+        {{"--texture-file", picture, "-o", picture}, message(picture, "--texture-file")},
+        // a curve file named but not drawn is no input of this picture
+        {{"--curve-file", curve, "--shape", "curve", "-o", other}, ""},
+    };
+    for (const Case& c : renderCases) {
+        std::vector<const char*> args;
+        for (const std::string& arg : c.args)
+            args.push_back(arg.c_str());
+        EXPECT_EQ(parse(args).error, c.expected) << c.args.back();
+    }
+}
 
 }  // namespace

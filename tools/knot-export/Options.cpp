@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include "CurveFile.h"
+#include "OutputChecks.h"
 #include "Png.h"
 #include "ToolOptions.h"
 #include "Torus.h"
@@ -93,6 +94,11 @@ ParseResult parseArguments(const std::vector<std::string_view>& args)
         return failure(std::move(error));
     if (options.output.empty())
         return failure(tooloptions::noOutputFile);
+    const bool curve = options.shape.kind == ShapeKind::Curve;
+    if (std::string same = outputIsInput(options.output, {{"--curve-file", curve ? &options.shape.curve.file : nullptr},
+                                                          {"--texture-file", &options.texture}});
+        !same.empty())
+        return failure(std::move(same));
     if (options.scale && options.size)
         return failure("options '--scale' and '--size' do not go together");
     Format named = Format::Obj;
@@ -174,9 +180,10 @@ std::string helpText()
            "      --union            write the tube united with itself. A tube whose strands\n"
            "                         come closer than its thickness (the knot from 5 leaves\n"
            "                         on, thick torus knots) passes through itself: slicers\n"
-           "                         still call the file manifold, but count the overlap\n"
-           "                         twice in its volume and may not slice it (--leaves 5\n"
-           "                         --size 80: 46,942 mm3 for a solid of 46,479). --union\n"
+           "                         still call the file manifold and slice it, but count\n"
+           "                         the overlap twice in its volume, and so in its weight\n"
+           "                         and cost (--leaves 5 --size 80: 46,942 mm3 for a solid\n"
+           "                         of 46,479); Boolean and CNC tools fail on it. --union\n"
            "                         cuts the surface where it crosses itself and keeps the\n"
            "                         outside: one closed solid of the true volume. Without it\n"
            "                         such a file is written as it is, with a warning naming\n"

@@ -56,6 +56,13 @@ int main(int argc, char** argv)
             return usageFailure;
         }
 
+    // a path that cannot be written fails at once, not after the mesh (and its union) is made
+    OutputStream output;
+    if (!output.open(parsed.options.output)) {
+        printError(output.error());
+        return runFailure;
+    }
+
     std::optional<ShapeExport> shape;
     try {
         shape.emplace(parsed.options);
@@ -75,9 +82,8 @@ int main(int argc, char** argv)
         printError("warning: " + caution);
 
     // the file is written as it is formatted, and a replaced file changes only at the commit
-    OutputStream output;
     try {
-        if (!output.open(parsed.options.output) || !shape->write(output) || !output.commit()) {
+        if (!shape->write(output) || !output.commit()) {
             // the writers fail by themselves only when the compressor cannot start
             printError(output.error().empty() ? "cannot compress the file: out of memory" : output.error());
             return runFailure;

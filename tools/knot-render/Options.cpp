@@ -1,5 +1,6 @@
 #include "Options.h"
 
+#include "OutputChecks.h"
 #include "ToolOptions.h"
 #include "TorusKnotCurve.h"
 #include "TrefoilKnot.h"
@@ -151,6 +152,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
         return failure(tooloptions::noOutputFile);
     if (std::string error = outputError(o); !error.empty())
         return failure(std::move(error));
+    if (std::string same =
+            outputIsInput(o.outputFile, {{"--curve-file", o.shape.kind == ShapeKind::Curve ? &o.shape.curve.file : nullptr},
+                                         {"--texture-file", o.showTexture ? &o.textureFile : nullptr}});
+        !same.empty())
+        return failure(std::move(same));
     return result;
 }
 

@@ -325,7 +325,7 @@ class KnotPage {
   }
 
   resetCamera() {
-    const fresh = defaultView();
+    const fresh = defaultView(this.shapes);
     for (const name of ['yaw', 'pitch', 'distance'])
       this.view[name] = fresh[name];
   }

@@ -23,9 +23,10 @@ export function kindFields(shapes, kind) {
 }
 const integers = new Set(['leaves', 'p', 'q', 'sectors', 'sides']);
 
-export function defaultView() {
-  return { yaw: 0, pitch: 0, distance: 5, drawMode: 0, showPath: false, showTorus: true, showTexture: false,
-    showPoints: true };
+// The view a page opens with and R returns to: the camera at the viewer's reset distance.
+export function defaultView(shapes) {
+  return { yaw: 0, pitch: 0, distance: shapes.keys.resetDistance, drawMode: 0, showPath: false, showTorus: true,
+    showTexture: false, showPoints: true };
 }
 
 const flag = (word) => (word === '1' || word === 'true' ? true : word === '0' || word === 'false' ? false : null);
@@ -42,7 +43,7 @@ export function readAddress(search, shapes) {
   }
   const record = defaults(kind);
   const taken = kindFields(shapes, kind);
-  const view = defaultView();
+  const view = defaultView(shapes);
   for (const [key, word] of query) {
     if (key === 'shape')
       continue;
@@ -97,7 +98,7 @@ export function writeAddress(record, view, shapes) {
     else
       query.set(key, String(record[key]));
   }
-  const plain = defaultView();
+  const plain = defaultView(shapes);
   for (const key of ['yaw', 'pitch', 'distance'])
     if (view[key] !== plain[key])
       query.set(key, String(Math.round(view[key] * 1000) / 1000));
