@@ -113,7 +113,7 @@ std::string viewerHelpText()
            "knot-NNNN.glb) in the working folder, never over a file that is there, and print\n"
            "the knot-export and knot-render commands that make the same again.\n"
            "Exit status: 0 when the window is closed, 2 for a bad command line, 1 when the\n"
-           "texture named by --texture cannot be read.\n";
+           "texture named by --texture cannot be read or standard output cannot be written.\n";
 }
 
 const char* viewerVersionText() { return "knot-viewer " KNOT_VERSION "\n"; }

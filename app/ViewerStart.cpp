@@ -2,6 +2,7 @@
 
 #include "AvailableMemory.h"
 #include "MeshBudget.h"
+#include "OutputFile.h"
 #include "Png.h"
 #include "ProgramFolder.h"
 #include "ShapeOptions.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int usageFailure = 2;
 constexpr int textureFailure = 1;
+constexpr int writeFailure = 1;
 
 std::string givenTexture;
 std::unique_ptr<Png> givenImage;  // read before the window, uploaded once GL is there
@@ -44,10 +46,11 @@ int startFromCommandLine(int argc, char** argv)
     const ViewerCommandLine command = parseViewerCommandLine(withoutGlutOptions(argc, argv));
     switch (command.action) {
     case ViewerCommandLine::Action::Help:
-        std::fputs(viewerHelpText().c_str(), stdout);
-        return 0;
     case ViewerCommandLine::Action::Version:
-        std::fputs(viewerVersionText(), stdout);
+        // a closed or full standard output is said, as every write that fails is
+        if (std::string error;
+            !writeWholeFile("-", command.action == ViewerCommandLine::Action::Help ? viewerHelpText() : viewerVersionText(), error))
+            return fail(error, writeFailure);
         return 0;
     case ViewerCommandLine::Action::Error:
         return fail(command.error, usageFailure);

@@ -241,8 +241,13 @@ std::string fixAdvice(TubeFix fix, float largestTube)
 std::string soundnessMessage(const TubeSoundness& soundness)
 {
     // the thinner tube that mends it is known, and is worth naming
-    if (soundness.fix == TubeFix::ClearingTube)
-        return soundness.reason + "; --tube " + clearingRadiusText(soundness.clearance) + " or thinner clears it";
+    if (soundness.fix == TubeFix::ClearingTube) {
+        const std::string clearing = clearingRadiusText(soundness.clearance);
+        // a path that meets itself leaves no tube to name: "--tube 0" would be refused
+        if (!(static_cast<float>(std::strtod(clearing.c_str(), nullptr)) > 0.0f))
+            return soundness.reason + "; no tube clears it, as its path meets itself";
+        return soundness.reason + "; --tube " + clearing + " or thinner clears it";
+    }
     return soundness.reason + fixAdvice(soundness.fix, soundness.largestTube);
 }
 

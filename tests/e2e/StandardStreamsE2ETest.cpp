@@ -54,6 +54,9 @@ const ClosedStream closedStreams[] = {
     {"ExportStderr", "knot-export", {"--sides", "1", "-o", "knot.obj"}, STDERR_FILENO, 0, "", "knot.obj"},
     {"ExportDashStdout", "knot-export", {"-o", "-"}, STDOUT_FILENO, 1, "knot-export" + badDescriptor, nullptr},
     {"ExportHelpStdout", "knot-export", {"--help"}, STDOUT_FILENO, 1, "knot-export" + badDescriptor, nullptr},
+    {"RenderHelpStdout", "knot-render", {"--help"}, STDOUT_FILENO, 1, "knot-render" + badDescriptor, nullptr},
+    {"ViewerHelpStdout", "knot-viewer", {"--help"}, STDOUT_FILENO, 1, "knot-viewer" + badDescriptor, nullptr},
+    {"ViewerVersionStdout", "knot-viewer", {"--version"}, STDOUT_FILENO, 1, "knot-viewer" + badDescriptor, nullptr},
     {"GridStdout", "make-grid-texture", {"grid.png"}, STDOUT_FILENO, 0, "", "grid.png"},
     {"GridStderr", "make-grid-texture", {"grid.png"}, STDERR_FILENO, 0, "", "grid.png"},
 };

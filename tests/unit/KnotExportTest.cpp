@@ -750,3 +750,32 @@ TEST(MemoryEstimate, ReadsMemAvailableFromMeminfoText)
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(memAvailable(text), expected) << text;
 }
+
+namespace {
+
+// The remedy names a --tube the option takes: a path that comes close names the clearing tube,
+// one that meets itself (or so nearly that no float tube clears) says no tube clears it.
+TEST(SoundnessAdvice, TheClearingTubeNamedIsOneTheOptionTakes)
+{
+    struct Case {
+        double clearingRadius;
+        const char* advice;
+    };
+    const Case cases[] = {
+        {0.155, "; --tube 0.155 or thinner clears it"},
+        {0.0123456, "; --tube 0.0123 or thinner clears it"},
+        {0.0, "; no tube clears it, as its path meets itself"},
+        {1e-50, "; no tube clears it, as its path meets itself"},
+    };
+    for (const Case& c : cases) {
+        PathClearance clearance;
+        clearance.closest = 0.1;
+        clearance.clearingRadius = c.clearingRadius;
+        const TubeSoundness soundness(TubeFault::PassesThroughItself, "the tube passes through itself",
+                                      TubeFix::ClearingTube, 0.0f, clearance);
+        EXPECT_EQ(shapeoptions::soundnessMessage(soundness), std::string("the tube passes through itself") + c.advice)
+            << c.clearingRadius;
+    }
+}
+
+}  // namespace

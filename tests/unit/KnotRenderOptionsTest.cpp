@@ -126,6 +126,12 @@ const BadLine badLines[] = {
     {{"--background", "#12345g", "-o", "a"},
      "--background: '#12345g' is not a colour: #rrggbb, #rgb, black, white, grey or transparent"},
     {{"--background=", "-o", "a"}, "--background: '' is not a colour: #rrggbb, #rgb, black, white, grey or transparent"},
+    {{"--size", "16384x64", "-o", "wide.webp"},
+     "--size: a WebP picture is at most 16383 pixels a side, and 16384x64 is more; give a smaller --size, or -o "
+     "NAME.png for a PNG"},
+    {{"--size", "64x20000", "--turntable", "4", "-o", "tall.WEBP"},
+     "--size: a WebP picture is at most 16383 pixels a side, and 64x20000 is more; give a smaller --size, or -o "
+     "NAME.png for a PNG"},
     {{"--turntable", "0", "-o", "a.webp"}, "--turntable: '0' is out of range (1..3600)"},
     {{"--turntable", "3601", "-o", "a.webp"}, "--turntable: '3601' is out of range (1..3600)"},
     {{"--turntable", "2.5", "-o", "a.webp"}, "--turntable: '2.5' is not an integer"},

@@ -3,6 +3,7 @@
 #include "CountingBuffer.h"
 #include "Files.h"
 #include "Png.h"
+#include "TextureFile.h"
 
 #include <lodepng.h>
 
@@ -480,6 +481,26 @@ TEST_F(PngFiles, ReadHandsOutTheBytesItDecoded)
     EXPECT_EQ(png.getWidth(), 6);
     EXPECT_EQ(png.getReason(), "");
     EXPECT_FALSE(png.isNotPng());
+}
+
+// A texture for embedding is the image alone: what a file carries after its IEND chunk is
+// left out of the bytes handed on, which stay a PNG that decodes to the same pixels.
+TEST_F(PngFiles, ATextureFileEmbedsTheImageWithoutWhatFollowsIt)
+{
+    const Bytes image = validPng();
+    for (const std::size_t after : {std::size_t{0}, std::size_t{1}, std::size_t{100000}}) {
+        Bytes file = image;
+        file.insert(file.end(), after, 'z');
+        writeBytes(path("tail.png"), file);
+        Png png;
+        const TextureFile read = readTextureFile(path("tail.png"), png, true);
+        ASSERT_TRUE(read.read) << read.error;
+        EXPECT_EQ(read.bytes, image) << after << " bytes after the image";
+        Png again;
+        writeBytes(path("alone.png"), read.bytes);
+        EXPECT_TRUE(again.read(path("alone.png").c_str())) << again.getMessage();
+        EXPECT_EQ(again.getWidth(), png.getWidth());
+    }
 }
 
 TEST_F(PngFiles, SuccessfulReadAfterFailureReportsNoError)

@@ -113,8 +113,15 @@ std::vector<tooloptions::Option> optionTable(RenderOptions& o)
 }
 
 // A turntable's frames go to one animated file or to numbered files.
+// libwebp's own limit on a side, found only once the picture was drawn
+constexpr int kMaxWebpSide = 16383;
+
 std::string outputError(RenderOptions& o)
 {
+    if (pictureFormatOf(o.outputFile) == PictureFormat::Webp && (o.width > kMaxWebpSide || o.height > kMaxWebpSide))
+        return "--size: a WebP picture is at most " + std::to_string(kMaxWebpSide) + " pixels a side, and " +
+               std::to_string(o.width) + "x" + std::to_string(o.height) + " is more; give a smaller --size, or -o " +
+               "NAME.png for a PNG";
     if (o.turntableFrames == 0 || pictureFormatOf(o.outputFile) == PictureFormat::Webp)
         return {};
     if (o.outputFile == "-")

@@ -7,6 +7,7 @@
 #include "DisplayLoss.h"
 #include "HiddenWindow.h"
 #include "OffscreenTarget.h"
+#include "OutputFile.h"
 #include "Options.h"
 
 #include "AvailableMemory.h"
@@ -226,10 +227,10 @@ int main(int argc, char** argv)
     const CommandLine command = parseCommandLine(argc, argv);
     switch (command.action) {
     case CommandLine::Action::Help:
-        std::cout << helpText();
-        return 0;
     case CommandLine::Action::Version:
-        std::cout << versionText();
+        // a closed or full standard output is said, as every write that fails is
+        if (std::string error; !writeWholeFile("-", command.action == CommandLine::Action::Help ? helpText() : versionText(), error))
+            return fail(error, renderFailure);
         return 0;
     case CommandLine::Action::Error:
         return fail(command.error, usageFailure);
