@@ -1,6 +1,7 @@
 #include "Input.h"
 
 #include "Camera.h"
+#include "FloatText.h"
 #include "KeyTable.h"
 #include "MeshSave.h"
 #include "ReproducingCommands.h"
@@ -42,12 +43,32 @@ void changeTube(void (*change)(TubeParameters&))
     });
 }
 
+// A key that leaves a value beyond its range (given as an option) says why it did nothing.
 void stepTube(void (*step)(TubeParameters&, int), int direction)
 {
-    changeShape([step, direction](ShapeParameters& shape) {
-        if (TubeParameters* tube = shape.tubeParameters())
+    bool stayed = false;
+    TubeParameters before;
+    changeShape([step, direction, &stayed, &before](ShapeParameters& shape) {
+        if (TubeParameters* tube = shape.tubeParameters()) {
+            before = *tube;
             step(*tube, direction);
+            stayed = tube->sectorCount == before.sectorCount && tube->sideCount == before.sideCount &&
+                     tube->tubeRadius == before.tubeRadius && !shapekeys::withinKeys(before);
+        }
     });
+    if (!stayed)
+        return;
+    using namespace shapekeys;
+    if (step == stepSectors)
+        std::cerr << "knot-viewer: " << before.sectorCount << " sectors stay: the keys step them from " << kFewestSectors
+                  << " to " << kMostSectors << std::endl;
+    else if (step == stepSides)
+        std::cerr << "knot-viewer: " << before.sideCount << " sides stay: the keys step them from " << kFewestSides
+                  << " to " << kMostSides << std::endl;
+    else
+        std::cerr << "knot-viewer: the tube " << shortestFloatText(before.tubeRadius) << " stays: the keys step it from "
+                  << shortestFloatText(static_cast<float>(kThinnestTubeHundredths / 100.0)) << " to "
+                  << shortestFloatText(static_cast<float>(kThickestTubeHundredths / 100.0)) << std::endl;
 }
 
 void nextShapeValue()

@@ -2,6 +2,7 @@
 
 #include "AvailableMemory.h"
 #include "MeshBudget.h"
+#include "MeshExport.h"
 #include "OutputFile.h"
 #include "Png.h"
 #include "ProgramFolder.h"
@@ -64,9 +65,17 @@ int startFromCommandLine(int argc, char** argv)
             return fail(refusal, usageFailure);
     if (const std::string error = showShape(shape); !error.empty())
         return fail(error, usageFailure);
+    // a value the shape raised or ignored, and what it is as built, in the tools' words
+    for (const std::string& warning : meshexport::adjustmentWarnings(shape, command.options.given, shownShape()))
+        std::fprintf(stderr, "knot-viewer: warning: %s\n", warning.c_str());
     // shown all the same: the picture shows what the fault looks like
     if (const TubeSoundness& soundness = shownSoundness(); !soundness.sound())
         std::fprintf(stderr, "knot-viewer: warning: %s\n", shapeoptions::soundnessMessage(soundness).c_str());
+    if (const BuiltShape* built = shownBuiltShape())
+        for (const std::string& warning :
+             {shapeoptions::sectorsWarning(*built), shapeoptions::curveTubeWarning(*built, command.options.given)})
+            if (!warning.empty())
+                std::fprintf(stderr, "knot-viewer: warning: %s\n", warning.c_str());
 
     givenTexture = command.options.textureFile;
     if (!givenTexture.empty()) {

@@ -24,24 +24,50 @@ std::pair<int, int> nextTorusKnot(int p, int q)
     return kTorusKnotSteps[0];
 }
 
+namespace {
+
+// A step within the keys' range, unless it would go the other way: a value beyond the range
+// (from an option) stays where it is for the key that would bring it back past it.
+template <typename T>
+T stepped(T now, T next, int direction)
+{
+    return (direction > 0 ? next < now : next > now) ? now : next;
+}
+
+}  // namespace
+
 void stepSectors(TubeParameters& tube, int direction)
 {
     // a count off the stride (from --sectors) goes to the stride's next mark first
     const int marks = direction > 0 ? tube.sectorCount / kSectorStep + 1 : (tube.sectorCount - 1) / kSectorStep;
-    tube.sectorCount = std::clamp(marks * kSectorStep, kFewestSectors, kMostSectors);
+    tube.sectorCount = stepped(tube.sectorCount, std::clamp(marks * kSectorStep, kFewestSectors, kMostSectors), direction);
 }
 
 void stepSides(TubeParameters& tube, int direction)
 {
-    tube.sideCount = std::clamp(tube.sideCount + (direction > 0 ? 1 : -1), kFewestSides, kMostSides);
+    tube.sideCount =
+        stepped(tube.sideCount, std::clamp(tube.sideCount + (direction > 0 ? 1 : -1), kFewestSides, kMostSides), direction);
 }
 
 void stepTubeRadius(TubeParameters& tube, int direction)
 {
-    const int hundredths = static_cast<int>(std::lround(tube.tubeRadius * 100.0f)) + (direction > 0 ? 1 : -1);
-    const int kept = std::clamp(hundredths, kThinnestTubeHundredths, kThickestTubeHundredths);
+    // a radius off the hundredths (from --tube) goes to the next hundredth first, as sectors do
+    const double hundredths = static_cast<double>(tube.tubeRadius) * 100.0;
+    const double nearest = std::round(hundredths);
+    const bool onTheGrid = std::abs(hundredths - nearest) < 1e-3;
+    const double next = direction > 0 ? (onTheGrid ? nearest + 1 : std::floor(hundredths) + 1)
+                                      : (onTheGrid ? nearest - 1 : std::ceil(hundredths) - 1);
+    const double kept = std::clamp(next, double{kThinnestTubeHundredths}, double{kThickestTubeHundredths});
     // the float nearest the decimal, as the option parser reads "0.21"
-    tube.tubeRadius = static_cast<float>(kept / 100.0);
+    tube.tubeRadius = stepped(tube.tubeRadius, static_cast<float>(kept / 100.0), direction);
+}
+
+bool withinKeys(const TubeParameters& tube)
+{
+    const double hundredths = static_cast<double>(tube.tubeRadius) * 100.0;
+    return tube.sectorCount >= kFewestSectors && tube.sectorCount <= kMostSectors && tube.sideCount >= kFewestSides &&
+           tube.sideCount <= kMostSides && hundredths > kThinnestTubeHundredths - 1e-3 &&
+           hundredths < kThickestTubeHundredths + 1e-3;
 }
 
 void toggleSmooth(TubeParameters& tube) { tube.smooth = !tube.smooth; }

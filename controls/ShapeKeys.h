@@ -36,11 +36,14 @@ inline constexpr std::pair<int, int> kTorusKnotSteps[] = {{2, 3}, {2, 5}, {3, 4}
 // The next entry of kTorusKnotSteps after (p, q) in that order, the first after the last.
 std::pair<int, int> nextTorusKnot(int p, int q);
 
-// The tube values of the shown kind, each step kept within the limits above.
+// The tube values of the shown kind, each step kept within the limits above; a value beyond
+// them (given as an option) is never moved the other way: "more" from 1000 sectors stays 1000.
 void stepSectors(TubeParameters& tube, int direction);
 void stepSides(TubeParameters& tube, int direction);
 void stepTubeRadius(TubeParameters& tube, int direction);
 void toggleSmooth(TubeParameters& tube);
+// Whether the sectors, sides and radius lie within the keys' ranges.
+bool withinKeys(const TubeParameters& tube);
 void toggleTubeMode(TubeParameters& tube);
 
 // knot, torus knot, then the curve when a curve file was given, then the knot again.

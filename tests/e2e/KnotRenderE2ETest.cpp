@@ -300,6 +300,38 @@ TEST_F(KnotRenderE2E, AnUnsoundTubeIsDrawnWithTheExportsReasonAsAWarning)
     }
 }
 
+// A value the shape raises or ignores, and a shape sampled too coarsely, are said by knot-render
+// in knot-export's own words, line for line.
+TEST_F(KnotRenderE2E, ChangedValuesAreWarnedOfInTheExportsWords)
+{
+    const std::vector<std::string> cases[] = {
+        {"--major", "0"},
+        {"--minor", "-1", "--tube", "-0.1"},
+        {"--sectors", "0"},
+        {"--sectors", "17", "--sides", "1"},
+        {"--shape", "torus-knot", "--p", "2", "--q", "5", "--sectors", "36"},
+    };
+    for (const std::vector<std::string>& values : cases) {
+        std::vector<std::string> args = values;
+        args.insert(args.end(), {"--size", "64x64", "-o", (dir / "k.png").string()});
+        Render run(args, dir, logs);
+        EXPECT_EQ(run.wait(), 0) << run.err();
+        // read before knot-export runs: both programs' streams go to the same log files
+        const std::string rendered = run.err();
+        std::vector<std::string> exportArgs = values;
+        exportArgs.insert(exportArgs.end(), {"-o", (dir / "k.obj").string()});
+        Child exported(KNOT_BUILD_DIR "/knot-export", exportArgs, renderSettings(dir, logs, {}));
+        EXPECT_EQ(exported.wait(), 0);
+        std::string expected = exported.err();
+        for (std::size_t at = 0; (at = expected.find("knot-export: ", at)) != std::string::npos;)
+            expected.replace(at, 13, "knot-render: ");
+        EXPECT_FALSE(expected.empty()) << values.front();
+        EXPECT_EQ(rendered, expected) << values.front();
+        fs::remove(dir / "k.png");
+        fs::remove(dir / "k.obj");
+    }
+}
+
 TEST_F(KnotRenderE2E, SceneOptionsChangeWhatIsDrawn)
 {
     const Picture standard = render({}, "standard.png");

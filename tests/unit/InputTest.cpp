@@ -2,6 +2,7 @@
 #include "Input.h"
 #include "Camera.h"
 #include "ShapeKeys.h"
+#include "ShownShape.h"
 #include "Scene.h"
 #include "ViewerState.h"
 
@@ -135,6 +136,42 @@ TEST_F(InputTest, ButtonStatesOtherThanDownAndUpOnlyRecordThePosition)
     EXPECT_TRUE(viewerState.leftButtonDown);
     EXPECT_FLOAT_EQ(viewerState.mouseX, 3);
     EXPECT_FLOAT_EQ(viewerState.mouseY, 4);
+}
+
+// A "more" key never takes a value given beyond its range back the other way: it stays, and
+// the viewer says the key's range; the "fewer" key brings it into the range.
+TEST_F(InputTest, AValueBeyondTheKeysRangeIsNeverSteppedTheOtherWay)
+{
+    ShapeParameters shape;
+    shape.kind = ShapeKind::TorusKnot;
+    shape.torusKnot.tube.sectorCount = 1000;
+    shape.torusKnot.tube.sideCount = 40;
+    shape.torusKnot.tube.tubeRadius = 0.005f;
+    ASSERT_EQ(showShape(shape), "");
+    struct Case {
+        unsigned char key;
+        int sectors, sides;
+        float tube;
+        const char* said;
+    };
+    const Case cases[] = {
+        {'.', 1000, 40, 0.005f, "knot-viewer: 1000 sectors stay: the keys step them from 18 to 216\n"},
+        {']', 1000, 40, 0.005f, "knot-viewer: 40 sides stay: the keys step them from 3 to 24\n"},
+        {'-', 1000, 40, 0.005f, "knot-viewer: the tube 0.005 stays: the keys step it from 0.01 to 1\n"},
+        {'+', 1000, 40, 0.01f, ""},
+        {',', 216, 40, 0.01f, ""},
+        {'[', 216, 24, 0.01f, ""},
+    };
+    for (const Case& c : cases) {
+        ::testing::internal::CaptureStderr();
+        onKey(c.key, 0, 0);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said) << c.key;
+        const TubeParameters& tube = shownShape().torusKnot.tube;
+        EXPECT_EQ(tube.sectorCount, c.sectors) << c.key;
+        EXPECT_EQ(tube.sideCount, c.sides) << c.key;
+        EXPECT_EQ(tube.tubeRadius, c.tube) << c.key;
+    }
+    ASSERT_EQ(showShape(ShapeParameters{}), "");
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST(RenderCommandLine, DefaultsAreTheViewersStart)
 TEST(RenderCommandLine, EveryOptionSetsItsField)
 {
     const CommandLine c = parse({"--size", "640x360", "--leaves=10", "--path", "--texture-file", "t.png", "--no-torus",
-                                 "--draw", "point", "--yaw", "-30", "--pitch=45.5", "--distance", "-2", "-oout.png"});
+                                 "--draw", "point", "--yaw", "-30", "--pitch=45.5", "--distance", "2.5", "-oout.png"});
     ASSERT_EQ(c.action, CommandLine::Action::Run) << c.error;
     const RenderOptions& o = c.options;
     EXPECT_EQ(o.outputFile, "out.png");
@@ -66,7 +66,7 @@ TEST(RenderCommandLine, EveryOptionSetsItsField)
     EXPECT_EQ(o.drawMode, DrawMode::Point);
     EXPECT_EQ(o.yaw, -30.0f);
     EXPECT_EQ(o.pitch, 45.5f);
-    EXPECT_EQ(o.distance, -2.0f);
+    EXPECT_EQ(o.distance, 2.5f);
 
     EXPECT_TRUE(parse({"--texture", "-o", "a"}).options.showTexture);
     EXPECT_EQ(parse({"--draw=line", "--leaves", "2", "--size=1x1", "-o", "a"}).options.drawMode, DrawMode::Line);
@@ -132,6 +132,12 @@ const BadLine badLines[] = {
     {{"--size", "64x20000", "--turntable", "4", "-o", "tall.WEBP"},
      "--size: a WebP picture is at most 16383 pixels a side, and 64x20000 is more; give a smaller --size, or -o "
      "NAME.png for a PNG"},
+    {{"--distance", "-5", "-o", "a"},
+     "--distance: -5 puts the camera at or behind the scene's centre; give a positive distance (the viewer's is 5)"},
+    {{"--distance=0", "-o", "a"},
+     "--distance: 0 puts the camera at or behind the scene's centre; give a positive distance (the viewer's is 5)"},
+    {{"--distance", "1e9", "-o", "a"},
+     "--distance: 1e+09 puts the scene beyond what the camera sees (1000); give a smaller distance, or --fit"},
     {{"--turntable", "0", "-o", "a.webp"}, "--turntable: '0' is out of range (1..3600)"},
     {{"--turntable", "3601", "-o", "a.webp"}, "--turntable: '3601' is out of range (1..3600)"},
     {{"--turntable", "2.5", "-o", "a.webp"}, "--turntable: '2.5' is not an integer"},
@@ -349,6 +355,25 @@ TEST(OutputIsInput, BothToolsRefuseToWriteOverTheirOwnInputs)
             args.push_back(arg.c_str());
         EXPECT_EQ(parse(args).error, c.expected) << c.args.back();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Within the wheel's range nothing is said; beyond it the picture is made, with what may be wrong.
+TEST(RenderDistance, OutsideTheWheelsRangeIsAWarning)
+{
+    const auto warning = [](const char* distance) {
+        return distanceWarning(parse({"--distance", distance, "-o", "a.png"}).options);
+    };
+    EXPECT_EQ(distanceWarning(parse({"-o", "a.png"}).options), "");
+    EXPECT_EQ(warning("1.5"), "");
+    EXPECT_EQ(warning("100"), "");
+    EXPECT_EQ(warning("0.5"),
+              "--distance 0.5 lies outside the viewer's wheel range (1.5 to 100): the near plane may cut the scene");
+    EXPECT_EQ(warning("200"),
+              "--distance 200 lies outside the viewer's wheel range (1.5 to 100): the scene may be a few pixels across");
 }
 
 }  // namespace

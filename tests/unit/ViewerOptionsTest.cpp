@@ -1,5 +1,8 @@
-// The viewer's own command line, read with the tools' one table and in their words.
+// The viewer's own command line, read with the tools' one table, and its warnings, in their words.
+#include "Export.h"
+#include "ShownShape.h"
 #include "ViewerOptions.h"
+#include "ViewerStart.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +74,43 @@ TEST(ViewerOptions, GlutsOwnOptionsArePassedOverAsGlutInitTakesThem)
                           "-sync", "-direct", "-gldebug", "--smooth"};
     const std::vector<std::string_view> left = withoutGlutOptions(static_cast<int>(std::size(argv)), argv);
     EXPECT_EQ(left, (std::vector<std::string_view>{"--leaves", "4", "--smooth"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The values the viewer's shape raised or ignored, and a shape sampled too coarsely, are said
+// on standard error in knot-export's words, line for line, before any window is made.
+TEST(ViewerWarnings, AreTheExportsForTheSameValues)
+{
+    const std::vector<std::string> cases[] = {
+        {"--major", "0"},
+        {"--minor", "-1", "--tube", "-0.1"},
+        {"--sectors", "2"},
+        {"--shape", "torus-knot", "--p", "2", "--q", "5", "--sectors", "36"},
+    };
+    for (const std::vector<std::string>& values : cases) {
+        std::vector<std::string> line = {"knot-viewer"};
+        line.insert(line.end(), values.begin(), values.end());
+        std::vector<char*> argv;
+        for (std::string& word : line)
+            argv.push_back(word.data());
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(startFromCommandLine(static_cast<int>(argv.size()), argv.data()), -1);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+
+        std::vector<std::string_view> exportArgs(values.begin(), values.end());
+        exportArgs.insert(exportArgs.end(), {"-o", "k.obj"});
+        const knotexport::Exported exported = knotexport::exportMesh(knotexport::parseArguments(exportArgs).options);
+        std::string expected;
+        for (const std::vector<std::string>* lines : {&exported.warnings, &exported.cautions})
+            for (const std::string& warning : *lines)
+                expected += "knot-viewer: warning: " + warning + "\n";
+        EXPECT_FALSE(expected.empty()) << values.front();
+        EXPECT_EQ(said, expected) << values.front();
+    }
+    ASSERT_EQ(showShape(ShapeParameters{}), "");
 }
 
 }  // namespace

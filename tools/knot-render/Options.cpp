@@ -1,6 +1,9 @@
 #include "Options.h"
 
+#include "Camera.h"
+#include "FloatText.h"
 #include "OutputChecks.h"
+#include "ViewerState.h"
 #include "ToolOptions.h"
 #include "TorusKnotCurve.h"
 #include "TrefoilKnot.h"
@@ -116,6 +119,22 @@ std::vector<tooloptions::Option> optionTable(RenderOptions& o)
 // libwebp's own limit on a side, found only once the picture was drawn
 constexpr int kMaxWebpSide = 16383;
 
+// A camera at or behind the scene's centre, or beyond what it sees, draws an empty picture.
+std::string distanceError(const RenderOptions& o)
+{
+    if (!o.distance)
+        return {};
+    const ViewerState view;
+    if (!(*o.distance > 0.0f))
+        return "--distance: " + shortestFloatText(*o.distance) +
+               " puts the camera at or behind the scene's centre; give a positive distance (the viewer's is " +
+               shortestFloatText(camera::kResetDistance) + ")";
+    if (!(*o.distance < view.farPlane))
+        return "--distance: " + shortestFloatText(*o.distance) + " puts the scene beyond what the camera sees (" +
+               shortestFloatText(view.farPlane) + "); give a smaller distance, or --fit";
+    return {};
+}
+
 std::string outputError(RenderOptions& o)
 {
     if (pictureFormatOf(o.outputFile) == PictureFormat::Webp && (o.width > kMaxWebpSide || o.height > kMaxWebpSide))
@@ -164,7 +183,20 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
                                          {"--texture-file", o.showTexture ? &o.textureFile : nullptr}});
         !same.empty())
         return failure(std::move(same));
+    if (std::string error = distanceError(o); !error.empty())
+        return failure(std::move(error));
     return result;
+}
+
+std::string distanceWarning(const RenderOptions& options)
+{
+    if (!options.distance || (*options.distance >= camera::kWheelNearestDistance &&
+                              *options.distance <= camera::kWheelFarthestDistance))
+        return {};
+    return "--distance " + shortestFloatText(*options.distance) + " lies outside the viewer's wheel range (" +
+           shortestFloatText(camera::kWheelNearestDistance) + " to " + shortestFloatText(camera::kWheelFarthestDistance) +
+           "): " + (*options.distance < camera::kWheelNearestDistance ? "the near plane may cut the scene"
+                                                                       : "the scene may be a few pixels across");
 }
 
 bool torusShown(const RenderOptions& options)
@@ -235,7 +267,9 @@ std::string helpText()
            "                         is drawn) fills the picture with a small margin; the\n"
            "                         default for torus-knot and curve\n"
            "      --distance D       camera distance from the scene's centre (default 5);\n"
-           "                         wins over --fit\n"
+           "                         wins over --fit. More than 0 and less than 1000 (the\n"
+           "                         camera's depth); outside the viewer's wheel range, 1.5\n"
+           "                         to 100, with a warning\n"
            "      --turntable N      N pictures turning once about the vertical axis from --yaw,\n"
            "                         frame k at yaw + 360 k / N: one animated WebP when FILE\n"
            "                         ends in .webp (one turn in 3 seconds, lossless), else one\n"

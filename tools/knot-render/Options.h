@@ -44,6 +44,9 @@ struct RenderOptions {
     static constexpr int kMaxTurntableFrames = 3600;
 };
 
+// A --distance outside the viewer's wheel range, where a picture may be cut or tiny; empty otherwise.
+std::string distanceWarning(const RenderOptions& options);
+
 // Whether the torus is drawn, as the options decide.
 bool torusShown(const RenderOptions& options);
 // Whether the camera is placed to fit the shape: --fit, or a torus knot or curve, unless --distance is given.

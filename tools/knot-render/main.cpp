@@ -14,6 +14,7 @@
 #include "BuiltShape.h"
 #include "FatalSignals.h"
 #include "MeshBudget.h"
+#include "MeshExport.h"
 #include "PictureOutput.h"
 #include "Png.h"
 #include "Scene.h"
@@ -177,6 +178,16 @@ int render(const RenderOptions& options)
         applyOptions(options);
     } catch (const std::bad_alloc&) {
         return fail("out of memory while building the mesh", renderFailure);
+    }
+    if (const std::string warning = distanceWarning(options); !warning.empty())
+        std::cerr << "knot-render: warning: " << warning << std::endl;
+    // a value the shape raised or ignored is said in knot-export's words
+    {
+        ShapeParameters used = shape ? shape->used() : options.shape;
+        if (!shape)
+            used.knot = knot.parameters();
+        for (const std::string& warning : meshexport::adjustmentWarnings(options.shape, options.given, used))
+            std::cerr << "knot-render: warning: " << warning << std::endl;
     }
     // the picture is made all the same: it shows the user what the fault looks like
     if (const TubeSoundness soundness = shape ? shapeSoundness(*shape) : tubeSoundness(knot); !soundness.sound())
