@@ -20,10 +20,12 @@ constexpr int framePeriodMs = 33;
 
 void initGlut(int argc, char** argv)
 {
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
+    // the viewer's size and place first, so that X's standard -geometry, which glutInit reads,
+    // wins over them
     glutInitWindowSize(viewerState.windowWidth, viewerState.windowHeight);
     glutInitWindowPosition(10, 10);
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
     glutCreateWindow(argv[0]);
 
     glutDisplayFunc(onDisplay);
@@ -45,10 +47,9 @@ void onDisplay()
         return;
     drawScene();
     // the picture is the frame about to be shown, read before the swap leaves it undefined
-    if (viewerState.screenshotAsked) {
-        viewerState.screenshotAsked = false;
+    // every press is a picture, however many came before the frame
+    for (; viewerState.screenshotsAsked > 0; --viewerState.screenshotsAsked)
         saveScreenshot();
-    }
     glutSwapBuffers();
 }
 

@@ -123,7 +123,7 @@ void doKeyAction(KeyAction action)
     case KeyAction::TubeMode: changeTube(shapekeys::toggleTubeMode); break;
     case KeyAction::ResetCamera: resetCamera(); break;
     case KeyAction::Help: viewerState.showHelp = !viewerState.showHelp; break;
-    case KeyAction::SavePicture: viewerState.screenshotAsked = true; break;
+    case KeyAction::SavePicture: ++viewerState.screenshotsAsked; break;
     case KeyAction::SaveMesh:
         if (shapeShown())
             saveShownMesh();

@@ -1,4 +1,5 @@
 #include "ConsoleOutput.h"
+#include "FatalSignals.h"
 #include "FrameLoop.h"
 #include "SceneFrame.h"
 #include "StandardStreams.h"
@@ -11,6 +12,8 @@
 int main(int argc, char** argv)
 {
     openStandardStreams();
+    // a save cut short by a signal leaves no temporary file, as the tools' writes do not
+    removeTemporaryFilesOnFatalSignals();
     // everything that can refuse the command line does so before a display is needed
     const int refused = startFromCommandLine(argc, argv);
     if (refused >= 0)

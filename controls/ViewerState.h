@@ -35,6 +35,6 @@ struct ViewerState {
     unsigned int textureId = 0;
     void* overlayFont = nullptr;  // a GLUT bitmap font handle, set statically
     bool showHelp = false;          // the key help over the scene (H)
-    bool screenshotAsked = false;   // the next frame is saved once it is drawn (I)
+    int screenshotsAsked = 0;       // the next frame is saved once it is drawn, once a press (I)
     std::string textureFile = {};   // where the texture came from, absolute, for knot-render's command
 };

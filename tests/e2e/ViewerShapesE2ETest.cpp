@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <regex>
 
@@ -337,6 +339,56 @@ TEST_F(ViewerShapes, PictureSaveIsTheWindowsPixelsAndNeverReplacesAFile)
     close(viewer);
     EXPECT_EQ(readFile(work / "knot-0001.png"), "an earlier picture");
     EXPECT_EQ(listDirectory(work), (std::vector<std::string>{"knot-0001.png", "knot-0002.png", "knot-0003.png"}));
+}
+
+// Presses that come faster than frames are each a picture of their own.
+TEST_F(ViewerShapes, EveryPressOfIIsAPictureHoweverFastTheyCome)
+{
+    const fs::path work = temp.path() / "work";
+    fs::create_directory(work);
+    auto viewer = start({}, work.string());
+    viewer->xdotool("key --delay 10 i i i i i");
+    const auto saved = [&] {
+        std::size_t count = 0;
+        for (int k = 1; k <= 5; ++k)
+            count += viewer->countLines("saved knot-000" + std::to_string(k) + ".png");
+        return count;
+    };
+    EXPECT_TRUE(waitUntil([&] { viewer->drain(20); return saved() == 5; })) << saved() << " of 5 saved";
+    close(viewer);
+    EXPECT_EQ(listDirectory(work), (std::vector<std::string>{"knot-0001.png", "knot-0002.png", "knot-0003.png",
+                                                             "knot-0004.png", "knot-0005.png"}));
+}
+
+// A save cut short by SIGTERM, SIGINT, SIGHUP or SIGQUIT leaves no temporary file: the viewer
+// takes those signals to the files' clean-up (whose own tests show it removes them) from the start.
+TEST_F(ViewerShapes, TheFatalSignalsGoToTheSavesCleanUp)
+{
+    auto viewer = start({});
+    std::ifstream status("/proc/" + std::to_string(viewer->processId()) + "/status");
+    std::string line, caught;
+    while (std::getline(status, line))
+        if (line.starts_with("SigCgt:"))
+            caught = line.substr(7);
+    ASSERT_FALSE(caught.empty());
+    const unsigned long long mask = std::stoull(caught, nullptr, 16);
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM})
+        EXPECT_NE(mask & (1ull << (signal - 1)), 0u) << "signal " << signal << " is not caught";
+    close(viewer);
+}
+
+// X's standard -geometry, which --help names, gives the window its size and place.
+TEST_F(ViewerShapes, GeometryGivesTheWindowItsSizeAndPlace)
+{
+    ViewerStreams streams;
+    streams.stderrPath = temp.at("stderr-geometry.txt");
+    ViewerProcess viewer(viewerProgram, buildDir(), title, {"-geometry", "400x300+50+60"}, streams);
+    EXPECT_TRUE(waitUntil([&] { viewer.drain(20); return viewer.countLines("client window size: 400x300") > 0; }))
+        << "no report of a 400 x 300 window";
+    EXPECT_EQ(viewer.countLines("client window size: 800x800"), 0u);
+    // the pointer inside the small window, for the key to reach it
+    viewer.xdotool("mousemove --window " + viewer.window() + " 200 150 key Escape");
+    EXPECT_EQ(viewer.waitForExit(), 0);
 }
 
 TEST_F(ViewerShapes, MeshSaveIsOneSolidForTheSlicerAndTheWebAndTheCommandsMakeItAgain)

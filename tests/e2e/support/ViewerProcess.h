@@ -72,6 +72,9 @@ public:
     // Asks the window to close the way a window manager's close button does (WM_DELETE_WINDOW).
     void closeWindow();
 
+    // The program's process, for what /proc tells of it.
+    pid_t processId() const { return pid; }
+
     // Exit status once the process has ended, or -1 after the timeout.
     int waitForExit(int timeoutMs = 10000);
     bool running();
