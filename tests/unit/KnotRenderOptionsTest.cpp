@@ -132,6 +132,11 @@ const BadLine badLines[] = {
     {{"--size", "64x20000", "--turntable", "4", "-o", "tall.WEBP"},
      "--size: a WebP picture is at most 16383 pixels a side, and 64x20000 is more; give a smaller --size, or -o "
      "NAME.png for a PNG"},
+    {{"-o", "x.jpg"}, "-o 'x.jpg': knot-render writes png and webp, not '.jpg'; name the file .png or .webp, or give "
+                      "--format png or webp"},
+    {{"-o", "dir.d/x.TIFF"}, "-o 'dir.d/x.TIFF': knot-render writes png and webp, not '.TIFF'; name the file .png or "
+                             ".webp, or give --format png or webp"},
+    {{"--format", "jpg", "-o", "x.jpg"}, "--format: 'jpg' is not one of png, webp"},
     {{"--distance", "-5", "-o", "a"},
      "--distance: -5 puts the camera at or behind the scene's centre; give a positive distance (the viewer's is 5)"},
     {{"--distance=0", "-o", "a"},
@@ -257,8 +262,11 @@ TEST(RenderCommandLine, ShapeOptionsMeanWhatTheyMeanToTheExport)
     for (const std::vector<const char*>& line : lines) {
         SCOPED_TRACE(::testing::PrintToString(line));
         std::vector<const char*> args = line;
+        // a name each tool takes, as an obj the export and, by --format, a png the render
         args.insert(args.end(), {"-o", "a.obj"});
-        const CommandLine render = parse(args);
+        std::vector<const char*> renderArgs = args;
+        renderArgs.insert(renderArgs.end(), {"--format", "png"});
+        const CommandLine render = parse(renderArgs);
         const knotexport::ParseResult exported =
             knotexport::parseArguments(std::vector<std::string_view>(args.begin(), args.end()));
         ASSERT_EQ(render.action == CommandLine::Action::Run, exported.action == knotexport::Action::Run)
@@ -344,10 +352,9 @@ TEST(OutputIsInput, BothToolsRefuseToWriteOverTheirOwnInputs)
     const std::string picture = dir.at("tex.png");
     writeFile(picture, "not read");
     const Case renderCases[] = {
-        {{"--shape", "curve", "--curve-file", curve, "-o", curve}, message(curve, "--curve-file")},
+        {{"--shape", "curve", "--curve-file", curve, "--format", "png", "-o", curve}, message(curve, "--curve-file")},
         {{"--texture-file", picture, "-o", picture}, message(picture, "--texture-file")},
-        // a curve file named but not drawn is no input of this picture
-        {{"--curve-file", curve, "--shape", "curve", "-o", other}, ""},
+        {{"--curve-file", curve, "--shape", "curve", "-o", dir.at("other.png")}, ""},
     };
     for (const Case& c : renderCases) {
         std::vector<const char*> args;
@@ -374,6 +381,28 @@ TEST(RenderDistance, OutsideTheWheelsRangeIsAWarning)
               "--distance 0.5 lies outside the viewer's wheel range (1.5 to 100): the near plane may cut the scene");
     EXPECT_EQ(warning("200"),
               "--distance 200 lies outside the viewer's wheel range (1.5 to 100): the scene may be a few pixels across");
+}
+
+}  // namespace
+
+namespace {
+
+// The picture's kind: --format, else the name's extension in any case; a name without one is png.
+TEST(RenderFormat, TheFormatOptionOrTheExtensionDecides)
+{
+    const auto format = [](std::vector<const char*> args) {
+        const CommandLine c = parse(args);
+        EXPECT_EQ(c.error, "");
+        return pictureFormat(c.options);
+    };
+    EXPECT_EQ(format({"-o", "a.png"}), PictureFormat::Png);
+    EXPECT_EQ(format({"-o", "A.WebP"}), PictureFormat::Webp);
+    EXPECT_EQ(format({"-o", "picture"}), PictureFormat::Png);
+    EXPECT_EQ(format({"-o", "dir.d/picture"}), PictureFormat::Png);
+    EXPECT_EQ(format({"-o", ".hidden"}), PictureFormat::Png);
+    EXPECT_EQ(format({"-o", "-"}), PictureFormat::Png);
+    EXPECT_EQ(format({"--format", "webp", "-o", "x.jpg"}), PictureFormat::Webp);
+    EXPECT_EQ(format({"--format", "png", "-o", "x.webp"}), PictureFormat::Png);
 }
 
 }  // namespace

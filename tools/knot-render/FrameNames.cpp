@@ -17,6 +17,14 @@ PictureFormat pictureFormatOf(std::string_view fileName)
     return same ? PictureFormat::Webp : PictureFormat::Png;
 }
 
+std::string_view extensionOf(std::string_view fileName)
+{
+    const std::size_t slash = fileName.rfind('/');
+    const std::string_view last = slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
+    const std::size_t dot = last.rfind('.');
+    return dot == std::string_view::npos || dot == 0 ? std::string_view() : last.substr(dot);
+}
+
 std::string FramePattern::read(std::string_view name)
 {
     *this = FramePattern{};

@@ -10,6 +10,8 @@ enum class PictureFormat { Png, Webp };
 
 // WebP for a name ending in .webp (any case), else PNG (standard output's "-" included).
 PictureFormat pictureFormatOf(std::string_view fileName);
+// The extension of a name's last part (".jpg"), empty when it has none; a leading dot is none.
+std::string_view extensionOf(std::string_view fileName);
 
 // A file name with one frame number in it: %d, or %Nd / %0Nd with a width N of 1 to 9;
 // "%%" stands for one "%".

@@ -8,6 +8,7 @@
 #include "TorusKnotCurve.h"
 #include "TrefoilKnot.h"
 
+#include <cctype>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -51,6 +52,8 @@ std::string misplacedOption(const RenderOptions& o)
     return shapeoptions::misplacedOption(o.given, o.shape.kind);
 }
 
+constexpr std::pair<std::string_view, PictureFormat> formatWords[] = {{"png", PictureFormat::Png},
+                                                                      {"webp", PictureFormat::Webp}};
 constexpr std::pair<std::string_view, DrawMode> drawWords[] = {
     {"fill", DrawMode::Fill}, {"line", DrawMode::Line}, {"point", DrawMode::Point}};
 
@@ -105,6 +108,14 @@ std::vector<tooloptions::Option> optionTable(RenderOptions& o)
         {"turntable", 0, true,
          [&o](std::string_view v) { return readInt(v, o.turntableFrames, 1, RenderOptions::kMaxTurntableFrames); }},
         {"draw", 0, true, [&o](std::string_view v) { return readWord(v, drawWords, o.drawMode); }},
+        {"format", 0, true,
+         [&o](std::string_view v) {
+             PictureFormat format{};
+             std::string problem = readWord(v, formatWords, format);
+             if (problem.empty())
+                 o.format = format;
+             return problem;
+         }},
         // a NaN or infinite angle would turn the camera matrix into NaNs and draw nothing
         {"yaw", 0, true, [&o](std::string_view v) { return readFloat(v, o.yaw); }},
         {"pitch", 0, true, [&o](std::string_view v) { return readFloat(v, o.pitch); }},
@@ -137,11 +148,21 @@ std::string distanceError(const RenderOptions& o)
 
 std::string outputError(RenderOptions& o)
 {
-    if (pictureFormatOf(o.outputFile) == PictureFormat::Webp && (o.width > kMaxWebpSide || o.height > kMaxWebpSide))
+    // a name's extension says what it holds: a PNG under .jpg would mislead every reader
+    if (const std::string_view extension = extensionOf(o.outputFile);
+        !o.format && o.outputFile != "-" && !extension.empty()) {
+        std::string lower(extension);
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower != ".png" && lower != ".webp")
+            return "-o " + tooloptions::quoted(o.outputFile) + ": knot-render writes png and webp, not '" +
+                   std::string(extension) + "'; name the file .png or .webp, or give --format png or webp";
+    }
+    if (pictureFormat(o) == PictureFormat::Webp && (o.width > kMaxWebpSide || o.height > kMaxWebpSide))
         return "--size: a WebP picture is at most " + std::to_string(kMaxWebpSide) + " pixels a side, and " +
                std::to_string(o.width) + "x" + std::to_string(o.height) + " is more; give a smaller --size, or -o " +
                "NAME.png for a PNG";
-    if (o.turntableFrames == 0 || pictureFormatOf(o.outputFile) == PictureFormat::Webp)
+    if (o.turntableFrames == 0 || pictureFormat(o) == PictureFormat::Webp)
         return {};
     if (o.outputFile == "-")
         return "--turntable: standard output takes one picture; give -o NAME.webp or -o NAME-%03d.png";
@@ -199,6 +220,11 @@ std::string distanceWarning(const RenderOptions& options)
                                                                        : "the scene may be a few pixels across");
 }
 
+PictureFormat pictureFormat(const RenderOptions& options)
+{
+    return options.format.value_or(pictureFormatOf(options.outputFile));
+}
+
 bool torusShown(const RenderOptions& options)
 {
     // a curve of one's own has nothing to do with the viewer's torus
@@ -223,6 +249,9 @@ std::string helpText()
            "\n"
            "  -o, --output FILE      the picture to write (required); - writes a PNG to standard\n"
            "                         output. An existing file is replaced only by a complete image.\n"
+           "      --format FORMAT    png or webp; without it the extension of FILE decides (.png,\n"
+           "                         .webp, in any case); a name without one, and standard\n"
+           "                         output, are png; any other extension is an error\n"
            "      --size WxH         image size in pixels (default 800x800)\n"
            "\n"
            "The shape, with every shape option knot-export takes:\n"

@@ -15,6 +15,7 @@
 enum class DrawMode { Fill = 0, Line = 1, Point = 2 };  // the viewer's drawMode numbers
 struct RenderOptions {
     std::string outputFile;                          // required
+    std::optional<PictureFormat> format;             // --format; unset: the name's extension decides
     int width = 800;                                 // at least 1; the GL's own limit is checked later
     int height = 800;
     // The viewer's trefoil (its N from 2 to 10, as key N steps it, and every other value
@@ -29,7 +30,7 @@ struct RenderOptions {
     DrawMode drawMode = DrawMode::Fill;
     float yaw = 0.0f;                                // degrees about the vertical axis (cameraAngleY)
     float pitch = 0.0f;                              // degrees about the horizontal axis (cameraAngleX)
-    std::optional<float> distance;                   // any finite value, as a right drag allows; wins over --fit
+    std::optional<float> distance;                   // more than 0, within the camera's depth; wins over --fit
     bool fit = false;                                // --fit given
     bool showOverlay = true;
     bool showEdges = true;
@@ -46,6 +47,9 @@ struct RenderOptions {
 
 // A --distance outside the viewer's wheel range, where a picture may be cut or tiny; empty otherwise.
 std::string distanceWarning(const RenderOptions& options);
+
+// --format, else WebP for a name ending in .webp, else PNG.
+PictureFormat pictureFormat(const RenderOptions& options);
 
 // Whether the torus is drawn, as the options decide.
 bool torusShown(const RenderOptions& options);

@@ -25,7 +25,7 @@ bool PictureOutput::open(const RenderOptions& options, std::string& error)
     height = options.height;
     const int count = std::max(1, options.turntableFrames);
     frameMs = std::max(1, (kTurnMs + count / 2) / count);
-    if (pictureFormatOf(options.outputFile) == PictureFormat::Webp)
+    if (pictureFormat(options) == PictureFormat::Webp)
         webp.emplace(width, height);
     else if (options.turntableFrames > 0)
         frames = options.frames;
