@@ -256,9 +256,14 @@ std::string sectorsWarning(const BuiltShape& shape)
     const SectorNeed need = sectorNeed(shape);
     if (need.enough())
         return {};
-    return std::to_string(need.sectors) + " sectors are too few to follow " + kindInWords(shape.used().kind) +
-           ": it needs " + std::to_string(kSectorsPerTurn) + " for each of its " + turnsText(need.turns) +
-           " turns; use --sectors " + std::to_string(need.minimum) + " or more";
+    const std::string warning = std::to_string(need.sectors) + " sectors are too few to follow " +
+                                kindInWords(shape.used().kind) + ": it needs " + std::to_string(kSectorsPerTurn) +
+                                " for each of its " + turnsText(need.turns) + " turns";
+    // a count beyond what --sectors takes is no advice to give
+    if (need.minimum > std::numeric_limits<int>::max())
+        return warning + ", more than --sectors takes (" + std::to_string(std::numeric_limits<int>::max()) +
+               "); the tube cannot follow it";
+    return warning + "; use --sectors " + std::to_string(need.minimum) + " or more";
 }
 
 std::string curveTubeWarning(const BuiltShape& shape, const GivenOptions& given)

@@ -779,3 +779,28 @@ TEST(SoundnessAdvice, TheClearingTubeNamedIsOneTheOptionTakes)
 }
 
 }  // namespace
+
+namespace {
+
+// A curve that needs more sectors than the option takes is told so, not to give an impossible count.
+TEST(SectorsAdvice, NamesOnlyACountTheOptionTakes)
+{
+    struct Case {
+        std::vector<std::string_view> args;
+        std::string caution;
+    };
+    const Case cases[] = {
+        {{"--shape", "torus-knot", "--p", "2", "--q", "5", "--sectors", "36", "-o", "k.obj"},
+         "36 sectors are too few to follow the torus knot: it needs 6 for each of its 7 turns; use --sectors 42 or "
+         "more"},
+        {{"--shape", "torus-knot", "--p", "2147483646", "--q", "1", "-o", "k.obj"},
+         "180 sectors are too few to follow the torus knot: it needs 6 for each of its 2147483647 turns, more than "
+         "--sectors takes (2147483647); the tube cannot follow it"},
+    };
+    for (const Case& c : cases) {
+        const knotexport::Exported exported = knotexport::exportMesh(knotexport::parseArguments(c.args).options);
+        EXPECT_EQ(exported.cautions, std::vector<std::string>{c.caution}) << c.args[3];
+    }
+}
+
+}  // namespace
