@@ -132,9 +132,21 @@ bool OffscreenTarget::create(int newWidth, int newHeight, std::string& error, in
     glReadBuffer(GL_COLOR_ATTACHMENT0);
 
     if (const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER); status != GL_FRAMEBUFFER_COMPLETE) {
-        error = "the framebuffer is not complete (status " + hex(status) + ")";
+        // the GL took the size but cannot draw into buffers that large (llvmpipe: 12000x12000)
+        error = "this GL cannot draw a picture of " + std::to_string(width) + "x" + std::to_string(height) +
+                (samples > 1 ? " at " + std::to_string(samples) + " samples a pixel" : std::string()) +
+                " (its framebuffer is incomplete, status " + hex(status) + "); give a smaller --size" +
+                (samples > 1 ? " or fewer --samples" : std::string());
         release();
         return false;
+    }
+    samplesGiven = samples;
+    if (samples > 1) {
+        GLint given = 0;
+        glBindRenderbuffer(GL_RENDERBUFFER, colour);
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &given);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        samplesGiven = std::max(samples, static_cast<int>(given));
     }
     return true;
 }

@@ -29,6 +29,8 @@ public:
     // sentence in `error` when the GL cannot provide them. `samples` above 1 asks for that many
     // samples a pixel (the GL may give more), at most maxTargetSamples().
     bool create(int width, int height, std::string& error, int samples = 1);
+    // The samples a pixel the GL gave, after create: the next count it has at or above the one asked.
+    int givenSamples() const { return samplesGiven; }
 
     enum class Alpha { Opaque, AsDrawn };
     // The frame drawn so far, RGBA rows top first (as Png keeps them). Opaque: alpha 255, as a
@@ -42,6 +44,7 @@ private:
     int width = 0;
     int height = 0;
     int samples = 1;
+    int samplesGiven = 1;
     unsigned int framebuffer = 0;   // drawn into
     unsigned int colour = 0;
     unsigned int depthStencil = 0;

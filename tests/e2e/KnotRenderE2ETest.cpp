@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -330,6 +331,25 @@ TEST_F(KnotRenderE2E, ChangedValuesAreWarnedOfInTheExportsWords)
         fs::remove(dir / "k.png");
         fs::remove(dir / "k.obj");
     }
+}
+
+// A sample count the GL has not is raised to the next one it has, and said (llvmpipe: 1 and 4).
+TEST_F(KnotRenderE2E, ASampleCountTheGlHasNotIsSaid)
+{
+    for (const char* asked : {"2", "3"}) {
+        Render run({"--samples", asked, "--size", "64x64", "-o", (dir / "s.png").string()}, dir, logs);
+        EXPECT_EQ(run.wait(), 0) << run.err();
+        std::smatch given;
+        const std::string err = run.err();
+        ASSERT_TRUE(std::regex_match(err, given, std::regex("knot-render: warning: --samples " + std::string(asked) +
+                                                            " gives ([0-9]+) samples a pixel: the next count this "
+                                                            "GL draws with\n")))
+            << err;
+        EXPECT_GT(std::stoi(given[1]), std::stoi(asked));
+    }
+    Render four({"--samples", "4", "--size", "64x64", "-o", (dir / "s.png").string()}, dir, logs);
+    EXPECT_EQ(four.wait(), 0);
+    EXPECT_EQ(four.err(), "");
 }
 
 TEST_F(KnotRenderE2E, SceneOptionsChangeWhatIsDrawn)

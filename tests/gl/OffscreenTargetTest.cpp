@@ -77,6 +77,24 @@ TEST(OffscreenTarget, SamplesGiveAnEdgeTheShadesOfItsCoverage)
     }
 }
 
+// The count asked for is one the GL may not have: the target says what it gave, at least that.
+TEST(OffscreenTarget, SaysHowManySamplesTheGlGave)
+{
+    openGlWindow(side, side);
+    for (const int asked : {1, 2, 3, 4}) {
+        OffscreenTarget target;
+        std::string error;
+        ASSERT_TRUE(target.create(side, side, error, asked)) << error;
+        EXPECT_GE(target.givenSamples(), asked);
+        if (asked == 1) {
+            EXPECT_EQ(target.givenSamples(), 1);
+        }
+        GLint drawn = 0;
+        glGetIntegerv(GL_SAMPLES, &drawn);
+        EXPECT_EQ(std::max(1, static_cast<int>(drawn)), target.givenSamples()) << asked;
+    }
+}
+
 TEST(OffscreenTarget, AlphaAsDrawnKeepsCoverAndStraightColours)
 {
     openGlWindow(side, side);

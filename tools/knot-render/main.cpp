@@ -172,6 +172,9 @@ int render(const RenderOptions& options)
     OffscreenTarget target;
     if (!target.create(options.width, options.height, error, options.samples))
         return fail(error, renderFailure);
+    if (target.givenSamples() != options.samples)
+        std::cerr << "knot-render: warning: --samples " << options.samples << " gives " << target.givenSamples()
+                  << " samples a pixel: the next count this GL draws with" << std::endl;
 
     initGl();
     try {
