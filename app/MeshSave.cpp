@@ -7,6 +7,8 @@
 #include "ShownShape.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <optional>
 
@@ -40,34 +42,50 @@ std::string meshFileBytes(const ShapeParameters& shape, const std::string& forma
 
 void saveShownMesh()
 {
-    const std::string stem = nextFreeStem(".", {".3mf", ".glb"});
-    if (stem.empty()) {
-        std::cerr << "knot-viewer: cannot save the mesh: knot-0001 to knot-" << kMaxSaveNumber << " are all taken"
-                  << std::endl;
-        return;
-    }
     // the shape on screen; the scene's knot is built from the very record the knot's file is
     std::optional<BuiltShape> knotShape;
     const BuiltShape* shape = shownBuiltShape();
     if (!shape)
         shape = &knotShape.emplace(shownShape());
     std::vector<std::string> warnings;
-    std::string saved;
-    for (const auto& [format, extension] : {std::pair(meshfiles::Format::ThreeMf, ".3mf"),
-                                            std::pair(meshfiles::Format::Glb, ".glb")}) {
+    std::string bytes[2];
+    const std::pair<meshfiles::Format, const char*> files[2] = {{meshfiles::Format::ThreeMf, ".3mf"},
+                                                                {meshfiles::Format::Glb, ".glb"}};
+    for (int k = 0; k < 2; ++k) {
         std::string error;
-        const std::string bytes = meshFileBytes(*shape, format, warnings, error);
-        const std::string name = stem + extension;
-        OutputFile file;
-        if (error.empty() && !(file.openNew(name) && file.write(bytes) && file.commit()))
-            error = file.error();
+        bytes[k] = meshFileBytes(*shape, files[k].first, warnings, error);
         if (!error.empty()) {
             std::cerr << "knot-viewer: " << error << std::endl;
             return;
         }
-        saved += saved.empty() ? name : " and " + name;
+    }
+    std::string error;
+    const std::string stem = saveUnderNextFreeStem(".", {".3mf", ".glb"}, [&](const std::string& stem) {
+        // both names are claimed before either is written: a name another viewer took moves both on
+        OutputFile out[2];
+        for (int k = 0; k < 2; ++k)
+            if (!out[k].openNew(stem + files[k].second)) {
+                if (out[k].reason() == std::strerror(EEXIST))
+                    return SaveTry::NameTaken;
+                error = out[k].error();
+                return SaveTry::Failed;
+            }
+        for (int k = 0; k < 2; ++k)
+            if (!(out[k].write(bytes[k]) && out[k].commit())) {
+                error = out[k].error();
+                return SaveTry::Failed;
+            }
+        return SaveTry::Saved;
+    });
+    if (stem.empty()) {
+        if (error.empty())
+            std::cerr << "knot-viewer: cannot save the mesh: knot-0001 to knot-" << kMaxSaveNumber << " are all taken"
+                      << std::endl;
+        else
+            std::cerr << "knot-viewer: " << error << std::endl;
+        return;
     }
     for (const std::string& warning : warnings)
         std::cerr << "knot-viewer: warning: " << warning << std::endl;
-    std::cout << "saved " << saved << std::endl;
+    std::cout << "saved " << stem << ".3mf and " << stem << ".glb" << std::endl;
 }

@@ -34,3 +34,19 @@ std::string nextFreeStem(const std::string& folder, std::initializer_list<std::s
     }
     return {};
 }
+
+std::string saveUnderNextFreeStem(const std::string& folder, std::initializer_list<std::string_view> extensions,
+                                  const std::function<SaveTry(const std::string& stem)>& save)
+{
+    for (int tries = 0; tries < kMaxSaveNumber; ++tries) {
+        const std::string stem = nextFreeStem(folder, extensions);
+        if (stem.empty())
+            return {};
+        switch (save(stem)) {
+        case SaveTry::Saved: return stem;
+        case SaveTry::Failed: return {};
+        case SaveTry::NameTaken: break;
+        }
+    }
+    return {};
+}

@@ -7,6 +7,7 @@
 
 #include <GL/gl.h>
 
+#include <cerrno>
 #include <cstring>
 #include <iostream>
 
@@ -29,22 +30,28 @@ std::string readFramePixels(int width, int height)
 
 void saveScreenshot()
 {
-    const std::string stem = nextFreeStem(".", {".png"});
-    if (stem.empty()) {
-        std::cerr << "knot-viewer: cannot save the picture: knot-0001.png to knot-" << kMaxSaveNumber
-                  << ".png are all taken" << std::endl;
-        return;
-    }
-    const std::string name = stem + ".png";
     const int width = viewerState.windowWidth;
     const int height = viewerState.windowHeight;
     const std::string pixels = readFramePixels(width, height);
-    OutputFile file;
-    Png image;
-    if (!file.openNew(name) ||
-        !image.save(file, width, height, 4, reinterpret_cast<const unsigned char*>(pixels.data()))) {
-        std::cerr << "knot-viewer: " << (file.error().empty() ? image.getMessage() : file.error()) << std::endl;
+    std::string error;
+    const std::string stem = saveUnderNextFreeStem(".", {".png"}, [&](const std::string& stem) {
+        OutputFile file;
+        Png image;
+        if (file.openNew(stem + ".png") &&
+            image.save(file, width, height, 4, reinterpret_cast<const unsigned char*>(pixels.data())))
+            return SaveTry::Saved;
+        if (file.reason() == std::strerror(EEXIST))
+            return SaveTry::NameTaken;
+        error = file.error().empty() ? image.getMessage() : file.error();
+        return SaveTry::Failed;
+    });
+    if (stem.empty()) {
+        if (error.empty())
+            std::cerr << "knot-viewer: cannot save the picture: knot-0001.png to knot-" << kMaxSaveNumber
+                      << ".png are all taken" << std::endl;
+        else
+            std::cerr << "knot-viewer: " << error << std::endl;
         return;
     }
-    std::cout << "saved " << name << std::endl;
+    std::cout << "saved " << stem << ".png" << std::endl;
 }

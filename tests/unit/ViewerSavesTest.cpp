@@ -34,6 +34,29 @@ TEST(SaveNames, TheFirstNumberFreeForEveryExtensionOfTheSave)
     EXPECT_EQ(nextFreeStem(folder, {".3mf", ".glb"}), "knot-0004") << "a dangling link takes its name too";
 }
 
+// Another viewer in the folder may take the name between the look and the write: the save moves
+// on to the next free name rather than lose the picture; any other failure ends it.
+TEST(SaveNames, ANameTakenMeanwhileMovesTheSaveToTheNext)
+{
+    const TempDir dir("knot-save-race");
+    const std::string folder = dir.path().string();
+    std::vector<std::string> tried;
+    const std::string saved = saveUnderNextFreeStem(folder, {".png"}, [&](const std::string& stem) {
+        tried.push_back(stem);
+        const fs::path name = dir.path() / (stem + ".png");
+        if (tried.size() < 3) {
+            writeFile(name, "the other viewer's");  // taken just before this one writes
+            return SaveTry::NameTaken;
+        }
+        OutputFile file;
+        return file.openNew(name.string()) && file.write("mine") && file.commit() ? SaveTry::Saved : SaveTry::Failed;
+    });
+    EXPECT_EQ(saved, "knot-0003");
+    EXPECT_EQ(tried, (std::vector<std::string>{"knot-0001", "knot-0002", "knot-0003"}));
+    EXPECT_EQ(readFile(dir.path() / "knot-0003.png"), "mine");
+    EXPECT_EQ(saveUnderNextFreeStem(folder, {".png"}, [](const std::string&) { return SaveTry::Failed; }), "");
+}
+
 TEST(OutputFileNew, NeverReplacesWhatIsThereNowOrAtTheCommit)
 {
     const TempDir dir("knot-open-new");
