@@ -27,6 +27,9 @@ struct ViewerState {
     bool showEdges = true;    // the tube's black quad edges
     bool showOverlay = true;  // the value lines and the key hint
     bool showHint = true;     // the key hint alone: a picture has no key to press
+    // the value lines and the N hint, drawn on the background itself: white on the viewer's black,
+    // a dark colour on a light background of knot-render's
+    float textColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     // The point the camera looks at and turns about, and the depth range it sees: a picture
     // framed on a shape of any size and place moves them; the viewer keeps these.
     float sceneCentre[3] = {0.0f, 0.0f, 0.0f};

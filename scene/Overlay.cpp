@@ -21,7 +21,7 @@ void drawLines(const std::array<std::string, N>& lines)
 {
     for (std::size_t k = 1; k <= lines.size(); ++k) {
         const int y = viewerState.windowHeight - kLinePitch * static_cast<int>(k);
-        drawText(lines[k - 1].c_str(), 1, y, colours::text, viewerState.overlayFont);
+        drawText(lines[k - 1].c_str(), 1, y, viewerState.textColour, viewerState.overlayFont);
     }
 }
 
@@ -68,7 +68,7 @@ void drawOverlay()
     } else {
         drawLines(overlaytext::valueLines(knot));
         if (plain && viewerState.showHint)
-            drawText(overlaytext::kLeavesHint, 1, 1, colours::text, viewerState.overlayFont);
+            drawText(overlaytext::kLeavesHint, 1, 1, viewerState.textColour, viewerState.overlayFont);
     }
     if (!plain) {
         drawBackedLines(overlaytext::inUseLines(shownShape(), shownCurvePointCount(), viewerState.drawMode,

@@ -352,6 +352,25 @@ TEST_F(KnotRenderE2E, ASampleCountTheGlHasNotIsSaid)
     EXPECT_EQ(four.err(), "");
 }
 
+// The value lines lie on the background itself: on a light one they are dark, so they show.
+TEST_F(KnotRenderE2E, TheValueLinesShowOnALightBackground)
+{
+    // the 50 left-most columns of the eight lines' rows hold text and nothing of the scene
+    const auto darkText = [](const Picture& p) {
+        int count = 0;
+        for (int row = 0; row < 104; ++row)
+            for (int x = 0; x < 50; ++x) {
+                const Rgba c = pixelAt(p.rgba, p.width, x, row);
+                count += c.r < 60 && c.g < 60 && c.b < 60 ? 1 : 0;
+            }
+        return count;
+    };
+    const Picture white = render({"--background", "white", "--no-torus", "--size", "400x300"}, "white.png");
+    EXPECT_GT(darkText(white), 150) << "the lines are drawn dark on white";
+    const Picture black = render({"--no-torus", "--size", "400x300"}, "black.png");
+    EXPECT_GT(whiteInRows(black, 0, 104), 150) << "and white on the viewer's black, as before";
+}
+
 TEST_F(KnotRenderE2E, SceneOptionsChangeWhatIsDrawn)
 {
     const Picture standard = render({}, "standard.png");

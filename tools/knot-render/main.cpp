@@ -118,6 +118,10 @@ void frameToFit(const RenderOptions& options)
 
 void applyBackground(const Background& background)
 {
+    // the value lines lie on the background itself: on a light one they are drawn black
+    const float luminance = 0.2126f * background.rgba[0] + 0.7152f * background.rgba[1] + 0.0722f * background.rgba[2];
+    if (!background.transparent && luminance > 0.5f)
+        std::fill(std::begin(viewerState.textColour), std::begin(viewerState.textColour) + 3, 0.0f);
     glClearColor(background.rgba[0], background.rgba[1], background.rgba[2], background.rgba[3]);
     // the picture's alpha is then the scene's cover: the torus's 0.5 over the background adds
     // its share to what is behind it, rather than squaring itself
