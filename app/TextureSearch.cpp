@@ -31,6 +31,16 @@ TextureChoice chooseTexture(const std::string& workingFolder, const std::string&
     return {{}, std::string("no texture: ") + kTextureName + " is " + where + "; running untextured"};
 }
 
+std::vector<std::string> textureCandidates(const std::string& workingFolder, const std::string& programFolder)
+{
+    std::vector<std::string> found;
+    if (present(kTextureName))
+        found.emplace_back(kTextureName);
+    if (!programFolder.empty() && programFolder != workingFolder && present(programFolder + "/" + kTextureName))
+        found.push_back(programFolder + "/" + kTextureName);
+    return found;
+}
+
 std::string workingFolder()
 {
     char path[PATH_MAX];

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 inline constexpr const char* kTextureName = "grid4096x512.png";
 
@@ -17,6 +18,10 @@ struct TextureChoice {
 // folder is given as the bare name, as the viewer opens it. Anything at the name
 // counts as there (a FIFO too), so that it is refused as it is, not passed over.
 TextureChoice chooseTexture(const std::string& workingFolder, const std::string& programFolder);
+
+// Every place of the search where something has the name, in its order: a file that cannot be
+// used is passed over for the next, its reason said.
+std::vector<std::string> textureCandidates(const std::string& workingFolder, const std::string& programFolder);
 
 // The working folder, absolute; empty when it cannot be told.
 std::string workingFolder();

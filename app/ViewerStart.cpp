@@ -9,6 +9,7 @@
 #include "ShapeOptions.h"
 #include "ShownShape.h"
 #include "Texture.h"
+#include "TextureFile.h"
 #include "TextureSearch.h"
 #include "ViewerOptions.h"
 #include "Scene.h"
@@ -80,8 +81,9 @@ int startFromCommandLine(int argc, char** argv)
     givenTexture = command.options.textureFile;
     if (!givenTexture.empty()) {
         givenImage = std::make_unique<Png>();
-        if (!givenImage->read(givenTexture.c_str()))
-            return fail("cannot load the texture '" + givenTexture + "': " + givenImage->getMessage(), textureFailure);
+        // the reason beside Png's sentence, as the tools say it
+        if (const TextureFile read = readTextureFile(givenTexture, *givenImage, false); !read.read)
+            return fail(read.error, textureFailure);
     }
     return -1;
 }
@@ -107,7 +109,21 @@ void loadViewerTexture()
         std::fprintf(stderr, "knot-viewer: %s\n", choice.notFound.c_str());
         return;
     }
-    viewerState.textureId = loadTexture(choice.file.c_str(), true);
-    if (viewerState.textureId != 0)
-        viewerState.textureFile = absolute(choice.file);
+    // a file that cannot be used is said once, and the search goes on to the next place
+    for (const std::string& file : textureCandidates(workingFolder(), programFolder())) {
+        Png image;
+        const TextureFile read = readTextureFile(file, image, false);
+        std::string problem = read.error;
+        if (read.read) {
+            viewerState.textureId = uploadTexture(image, true, &problem);
+            if (viewerState.textureId != 0) {
+                image.printReport();
+                viewerState.textureFile = absolute(file);
+                return;
+            }
+            problem = "cannot use the texture '" + file + "': " + problem;
+        }
+        std::fprintf(stderr, "knot-viewer: %s\n", problem.c_str());
+    }
+    std::fprintf(stderr, "knot-viewer: no texture: running untextured\n");
 }

@@ -160,17 +160,21 @@ protected:
     TempDir dir{"knot-hostile"};
 };
 
-TEST_P(HostileTextures, ViewerStartsUntexturedWithBoundedMemory)
+// The hostile file in the working folder is refused without being read whole, its reason said
+// once, and the search goes on to the grid beside the program, which the viewer then shows.
+TEST_P(HostileTextures, ViewerPassesOverItWithBoundedMemoryAndTakesTheNext)
 {
     GetParam().make(dir.path() / "grid4096x512.png");
     if (HasFatalFailure())
         return;
     const std::string title = "knot-hostile-" + std::string(GetParam().name);
-    ViewerProcess viewer(buildDir() + "/knot-viewer", dir.path().string(), title);
+    ViewerStreams streams;
+    streams.stderrPath = (dir.path() / "stderr.txt").string();
+    ViewerProcess viewer(buildDir() + "/knot-viewer", dir.path().string(), title, {}, streams);
     ASSERT_TRUE(viewer.waitForLines(knotReportLines + resizeReportLines)) << "no first resize report";
-    // the image report is missing: the line after the knot's report opens the resize report
-    EXPECT_EQ(viewer.lines()[knotReportLines], "window resized: 800 x 800");
-    EXPECT_EQ(viewer.countLines("===== Png ====="), 0u);
+    // the image report of the grid beside the program follows the knot's report
+    EXPECT_EQ(viewer.lines()[knotReportLines], "===== Png =====");
+    EXPECT_EQ(viewer.countLines("===== Png ====="), 1u);
 
     const pid_t pid = childViewerPid();
     ASSERT_GT(pid, 0);
@@ -178,14 +182,19 @@ TEST_P(HostileTextures, ViewerStartsUntexturedWithBoundedMemory)
     EXPECT_GT(peak, 0);
     EXPECT_LT(peak, memoryBoundKb) << "peak resident memory in KiB";
 
-    // space asks for the texture; with none loaded the knot keeps its grey shading
+    // space shows the grid that was found next
     viewer.xdotool("key space");
-    const auto until = Clock::now() + std::chrono::milliseconds(600);
-    while (Clock::now() < until)
-        EXPECT_LT(countColourful(viewer.capture().rgba), 1000) << "a texture appeared";
+    const Screenshot shown = viewer.captureWhen([](const Screenshot& s) { return countColourful(s.rgba) > 1000; });
+    EXPECT_GT(countColourful(shown.rgba), 1000) << "the grid beside the program is not shown";
 
     viewer.xdotool("key Escape");
     EXPECT_EQ(viewer.waitForExit(), 0);
+    const std::string said = readFile(dir.path() / "stderr.txt");
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    // read and refused, or read and too large for the GL: either way the file and its reason
+    EXPECT_TRUE(said.starts_with("knot-viewer: cannot load the texture 'grid4096x512.png': ") ||
+                said.starts_with("knot-viewer: cannot use the texture 'grid4096x512.png': "))
+        << said;
 }
 
 TEST_P(HostileTextures, KnotRenderFailsWithOneLineAndWritesNothing)

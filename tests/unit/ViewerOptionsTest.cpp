@@ -1,11 +1,13 @@
 // The viewer's own command line, read with the tools' one table, and its warnings, in their words.
 #include "Export.h"
+#include "Files.h"
 #include "ShownShape.h"
 #include "ViewerOptions.h"
 #include "ViewerStart.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,36 @@ TEST(ViewerWarnings, AreTheExportsForTheSameValues)
                 expected += "knot-viewer: warning: " + warning + "\n";
         EXPECT_FALSE(expected.empty()) << values.front();
         EXPECT_EQ(said, expected) << values.front();
+    }
+    ASSERT_EQ(showShape(ShapeParameters{}), "");
+}
+
+}  // namespace
+
+namespace {
+
+// --texture names the file and the reason beside Png's sentence, as the tools do.
+TEST(ViewerTexture, AFileThatCannotBeReadIsNamedWithItsReason)
+{
+    const TempDir dir("viewer-texture");
+    writeFile(dir.at("text.png"), "not an image");
+    std::filesystem::create_directory(dir.at("folder"));
+    struct Case {
+        std::string file;
+        std::string said;
+    };
+    const Case cases[] = {
+        {dir.at("none.png"), "Failed to open the PNG file to read. (No such file or directory)"},
+        {dir.at("folder"), "Failed to open the PNG file to read. (a directory, not a regular file)"},
+        {dir.at("text.png"), "Failed to decode PNG file [code:27]. (not a PNG file)"},
+    };
+    for (const Case& c : cases) {
+        std::string program = "knot-viewer", option = "--texture", file = c.file;
+        char* argv[] = {program.data(), option.data(), file.data()};
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(startFromCommandLine(3, argv), 1);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "knot-viewer: cannot load the texture '" + c.file + "': " + c.said + "\n");
     }
     ASSERT_EQ(showShape(ShapeParameters{}), "");
 }
