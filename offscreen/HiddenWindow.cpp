@@ -5,6 +5,8 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -25,6 +27,21 @@ int onConnectionLost(Display* display)
     lostDisplayHandler(DisplayString(display));
     // a handler that returned anyway ends the process as Xlib would
     std::_Exit(1);
+}
+
+// freeglut's fatal error (in glutInit, its own connection to the server): the server went
+// away after ours was opened. Told as a lost display where one is watched; else freeglut's
+// line, and the end it would make. Its callback must not return.
+void onGlutError(const char* format, va_list arguments)
+{
+    if (lostDisplayHandler != nullptr) {
+        const char* name = std::getenv("DISPLAY");
+        lostDisplayHandler(name != nullptr ? name : "");
+    }
+    std::fputs("freeglut: ", stderr);
+    std::vfprintf(stderr, format, arguments);
+    std::fputc('\n', stderr);
+    std::exit(1);
 }
 
 // An X server still closing another client's connection can turn a new one
@@ -109,6 +126,7 @@ bool HiddenWindow::open(const std::string& title, std::string& error)
     c.program = title;
     char* arguments[] = {c.program.data(), nullptr};
     int count = 1;
+    glutInitErrorFunc(onGlutError);
     glutInit(&count, arguments);
     return true;
 }
