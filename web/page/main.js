@@ -42,7 +42,12 @@ class KnotPage {
       : this.shapes.build(inKnotPlace, this.curve?.text ?? '', this.curve?.name ?? 'curve');
     const torus = this.shapes.build(torusRecord);
     const failed = [knot, torus].find((s) => s.error);
-    const messages = [...this.problems.map((p) => 'address: ' + p)];
+    // the first few of the address's faults, and how many more: an address of thousands of
+    // unknown keys would make a message box taller than any screen
+    const shownProblems = 5;
+    const messages = this.problems.slice(0, shownProblems).map((p) => 'address: ' + p);
+    if (this.problems.length > shownProblems)
+      messages.push(`address: and ${this.problems.length - shownProblems} more`);
     if (curveMissing)
       messages.push('a curve needs its points: drop a curve file on the page or choose one');
     if (failed) {

@@ -372,6 +372,15 @@ describe('the address', () => {
     const unknown = await open('?shape=klein-bottle');
     assert.match(await message(unknown.page), /shape=klein-bottle is not a shape/);
     await close(unknown);
+
+    // hundreds of faults (as many as the test server takes in one request line): the first few,
+    // and a count of the rest
+    const many = await open('?' + Array.from({ length: 600 }, (_, k) => `junk${k}=1`).join('&'));
+    const lines = (await message(many.page)).split('\n');
+    assert.equal(lines.length, 6, lines.slice(0, 8).join('\n'));
+    assert.equal(lines[0], 'address: junk0 is not a value of the knot or of the view');
+    assert.equal(lines[5], 'address: and 595 more');
+    await close(many);
   });
 
   it('shows a (p, q) that is no single curve', async () => {
